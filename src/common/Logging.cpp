@@ -1,0 +1,6 @@
+#include "Logging.h"
+
+Q_LOGGING_CATEGORY(lcScheduler, "quellmark.scheduler")
+Q_LOGGING_CATEGORY(lcSerial, "quellmark.serial")
+Q_LOGGING_CATEGORY(lcSchedule, "quellmark.schedule")
+Q_LOGGING_CATEGORY(lcUi, "quellmark.ui")

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Maps the program's Windows-style settings (a COM port number, a drive letter and
+// backslash paths) onto the system it runs on. The only platform-specific file of
+// the program; see the README for the variables it reads.
+namespace qm {
+
+// The device of serial port `portNumber`: "COM<n>" on Windows; elsewhere the
+// device named by QUELLMARK_COM<n>, else /dev/ttyS<n-1>.
+QString serialDeviceName(int portNumber);
+
+// The folder that stands for `drive` ("C:"): the drive's root on Windows;
+// elsewhere QUELLMARK_DRIVE_<X> (X upper case), else drive_<x> under the user's
+// application data folder. Empty when `drive` names no letter.
+QString driveFolder(const QString& drive);
+
+// `drive` + a backslash path such as "\QUELMARK\ALARM.DAT", as a local path.
+QString dataPath(const QString& drive, const QString& backslashPath);
+
+} // namespace qm

@@ -1,0 +1,237 @@
+#include "SpreadGrid.h"
+
+#include "SpreadModel.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace {
+SpreadGrid::PrintEngine& printEngine() {
+    static SpreadGrid::PrintEngine engine;
+    return engine;
+}
+} // namespace
+
+SpreadGrid::SpreadGrid(QWidget* parent, int rows, int cols)
+    : QTableView(parent), model(new SpreadModel(rows, cols, this)) {
+    setModel(model);
+    applyDelegates();
+}
+
+SpreadGrid::~SpreadGrid() = default;
+
+int SpreadGrid::ActiveRow() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+SpreadGrid::Range SpreadGrid::addressed() const {
+    Range range{};
+    if (addrRow == -1) {
+        range.firstRow = 1;
+        range.lastRow = model->maxRows();
+    } else {
+        range.firstRow = addrRow;
+        range.lastRow = blockMode ? addrRow2 : addrRow;
+    }
+    if (addrCol == -1) {
+        range.firstCol = 1;
+        range.lastCol = model->maxCols();
+    } else {
+        range.firstCol = addrCol;
+        range.lastCol = blockMode ? addrCol2 : addrCol;
+    }
+    if (range.firstRow > range.lastRow)
+        std::swap(range.firstRow, range.lastRow);
+    if (range.firstCol > range.lastCol)
+        std::swap(range.firstCol, range.lastCol);
+    return range;
+}
+
+QString SpreadGrid::Text() const { return model->cell(addrRow, addrCol).text; }
+
+QString SpreadGrid::cellText(int row, int col) const { return model->cell(row, col).text; }
+
+void SpreadGrid::setText(const QString& text) {
+    const Range range = addressed();
+    if (addrRow == 0 || (!blockMode && addrRow >= 0)) {
+        model->setCellText(addrRow, addrCol, text);
+        return;
+    }
+    for (int r = range.firstRow; r <= range.lastRow; ++r)
+        for (int c = range.firstCol; c <= range.lastCol; ++c)
+            model->setCellText(r, c, text);
+}
+
+QString SpreadGrid::Value() const { return Text(); }
+
+void SpreadGrid::setValue(bool ticked) { setValue(ticked ? QStringLiteral("1") : QStringLiteral("0")); }
+
+void SpreadGrid::setValue(const QString& value) {
+    const Range range = addressed();
+    for (int r = range.firstRow; r <= range.lastRow; ++r)
+        for (int c = range.firstCol; c <= range.lastCol; ++c)
+            model->setCellText(r, c, value);
+    if (addrRow == -1)
+        for (int c = range.firstCol; c <= range.lastCol; ++c)
+            model->setColumnDefaultText(c, value);
+}
+
+void SpreadGrid::setCellType(const CellFormat& format) {
+    const Range range = addressed();
+    for (int r = range.firstRow; r <= range.lastRow; ++r)
+        for (int c = range.firstCol; c <= range.lastCol; ++c)
+            model->setCellFormat(r, c, format);
+    if (addrRow == -1)
+        for (int c = range.firstCol; c <= range.lastCol; ++c)
+            model->setColumnDefaultFormat(c, format);
+}
+
+CellFormat SpreadGrid::CellType() const { return model->cell(addrRow, addrCol).format; }
+
+double SpreadGrid::ColWidth(int col) const {
+    const int chars = fontMetrics().averageCharWidth();
+    return chars > 0 ? double(columnWidth(col - 1)) / chars : 0.0;
+}
+
+void SpreadGrid::setColWidth(int col, double width) {
+    const int chars = fontMetrics().averageCharWidth();
+    // A little room for the cell's margins, as grids measure widths in characters.
+    setColumnWidth(col - 1, int(width * chars + 0.5) + 6);
+}
+
+int SpreadGrid::MaxRows() const { return model->maxRows(); }
+void SpreadGrid::setMaxRows(int rows) { model->setMaxRows(rows); }
+int SpreadGrid::MaxCols() const { return model->maxCols(); }
+int SpreadGrid::DataRowCnt() const { return model->lastRowWithData(); }
+int SpreadGrid::DataColCnt() const { return model->lastColWithData(); }
+
+void SpreadGrid::setSortKey(int index, int col) {
+    if (index == 1)
+        sortKeyCol = col;
+}
+
+void SpreadGrid::setSortKeyOrder(int index, int order) {
+    if (index == 1)
+        sortAscending = order != 2; // 1 ascending, 2 descending
+}
+
+bool SpreadGrid::setAction(int action) {
+    switch (action) {
+    case ActionDeleteRow:
+        model->deleteRow(addrRow);
+        return true;
+    case ActionInsertRow:
+        return model->insertRowAt(addrRow);
+    case ActionSort: {
+        const Range range = addressed();
+        model->sortRows(range.firstRow, range.lastRow, sortKeyCol, sortAscending);
+        return true;
+    }
+    case ActionPrint:
+        if (printEngine())
+            printEngine()(*this);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SpreadGrid::setPrintEngine(PrintEngine engine) { printEngine() = std::move(engine); }
+
+bool SpreadGrid::IsBlockSelected() const {
+    const auto ranges = selectionModel() ? selectionModel()->selection() : QItemSelection();
+    if (ranges.isEmpty())
+        return false;
+    const QItemSelectionRange& first = ranges.first();
+    return first.width() * first.height() > 1;
+}
+
+int SpreadGrid::SelBlockCol() const {
+    const auto ranges = selectionModel()->selection();
+    return ranges.isEmpty() ? 0 : ranges.first().left() + 1;
+}
+int SpreadGrid::SelBlockRow() const {
+    const auto ranges = selectionModel()->selection();
+    return ranges.isEmpty() ? 0 : ranges.first().top() + 1;
+}
+int SpreadGrid::SelBlockCol2() const {
+    const auto ranges = selectionModel()->selection();
+    return ranges.isEmpty() ? 0 : ranges.first().right() + 1;
+}
+int SpreadGrid::SelBlockRow2() const {
+    const auto ranges = selectionModel()->selection();
+    return ranges.isEmpty() ? 0 : ranges.first().bottom() + 1;
+}
+
+void SpreadGrid::keyPressEvent(QKeyEvent* event) {
+    int keyCode = classicKeyCode(event->key());
+    int shift = classicShiftState(event->modifiers());
+    if (keyCode != 0) {
+        emit KeyDown(keyCode, shift);
+        if (keyCode == 0) {
+            event->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void SpreadGrid::applyDelegates() {
+    // Filled in with the cell editors.
+}
+
+int classicKeyCode(int qtKey) {
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        return qtKey;
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return qtKey;
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return 112 + (qtKey - Qt::Key_F1);
+    switch (qtKey) {
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+        return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        return 0;
+    }
+}
+
+int classicShiftState(Qt::KeyboardModifiers modifiers) {
+    int state = 0;
+    if (modifiers & Qt::ShiftModifier)
+        state |= 1;
+    if (modifiers & Qt::ControlModifier)
+        state |= 2;
+    if (modifiers & Qt::AltModifier)
+        state |= 4;
+    return state;
+}

@@ -1,0 +1,220 @@
+#include "SpreadModel.h"
+
+#include <algorithm>
+
+SpreadModel::SpreadModel(int rows, int cols, QObject* parent)
+    : QAbstractTableModel(parent), columns(cols), defaults(cols) {
+    cells.append(newRow()); // headers
+    for (int r = 0; r < rows; ++r)
+        cells.append(newRow());
+}
+
+QList<SpreadCell> SpreadModel::newRow() const { return defaults; }
+
+void SpreadModel::setMaxRows(int rows) {
+    rows = std::max(rows, 0);
+    const int current = maxRows();
+    if (rows > current) {
+        beginInsertRows({}, current, rows - 1);
+        while (maxRows() < rows)
+            cells.append(newRow());
+        endInsertRows();
+    } else if (rows < current) {
+        beginRemoveRows({}, rows, current - 1);
+        cells.resize(rows + 1);
+        endRemoveRows();
+    }
+}
+
+const SpreadCell& SpreadModel::cell(int row, int col) const {
+    static const SpreadCell none;
+    if (row < 0 || row > maxRows() || col < 1 || col > columns)
+        return none;
+    return cells.at(row).at(col - 1);
+}
+
+void SpreadModel::cellChanged(int row, int col) {
+    if (row == 0) {
+        emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+    } else {
+        const QModelIndex at = index(row - 1, col - 1);
+        emit dataChanged(at, at);
+    }
+}
+
+void SpreadModel::setCellText(int row, int col, const QString& text) {
+    if (row < 0 || row > maxRows() || col < 1 || col > columns)
+        return;
+    SpreadCell& target = cells[row][col - 1];
+    QString stored = text;
+    if (row > 0 && target.format.kind == CellKind::Time) {
+        stored = normalizeTime(text, target.format.timeSeconds);
+        if (stored.isNull())
+            return; // a time cell only ever holds a valid time or nothing
+    }
+    if (target.text == stored)
+        return;
+    target.text = stored;
+    cellChanged(row, col);
+}
+
+void SpreadModel::setCellFormat(int row, int col, const CellFormat& format) {
+    if (row < 1 || row > maxRows() || col < 1 || col > columns)
+        return;
+    SpreadCell& target = cells[row][col - 1];
+    target.format = format;
+    if (format.kind == CellKind::CheckBox && target.text != QLatin1String("1"))
+        target.text = QStringLiteral("0");
+    cellChanged(row, col);
+}
+
+void SpreadModel::setColumnDefaultFormat(int col, const CellFormat& format) {
+    if (col < 1 || col > columns)
+        return;
+    defaults[col - 1].format = format;
+    if (format.kind == CellKind::CheckBox && defaults[col - 1].text != QLatin1String("1"))
+        defaults[col - 1].text = QStringLiteral("0");
+}
+
+void SpreadModel::setColumnDefaultText(int col, const QString& text) {
+    if (col >= 1 && col <= columns)
+        defaults[col - 1].text = text;
+}
+
+void SpreadModel::deleteRow(int row) {
+    if (row < 1 || row > maxRows())
+        return;
+    beginResetModel();
+    cells.removeAt(row);
+    cells.append(newRow());
+    endResetModel();
+}
+
+bool SpreadModel::insertRowAt(int row) {
+    if (row < 1 || row > maxRows())
+        return false;
+    if (rowHoldsData(maxRows()))
+        return false;
+    beginResetModel();
+    cells.removeLast();
+    cells.insert(row, newRow());
+    endResetModel();
+    return true;
+}
+
+void SpreadModel::sortRows(int first, int last, int keyCol, bool ascending) {
+    first = std::max(first, 1);
+    last = std::min(last, maxRows());
+    if (first >= last || keyCol < 1 || keyCol > columns)
+        return;
+    beginResetModel();
+    std::stable_sort(cells.begin() + first, cells.begin() + last + 1,
+                     [keyCol, ascending](const QList<SpreadCell>& a, const QList<SpreadCell>& b) {
+                         const QString& ka = a.at(keyCol - 1).text;
+                         const QString& kb = b.at(keyCol - 1).text;
+                         if (ka.isEmpty() || kb.isEmpty())
+                             return !ka.isEmpty() && kb.isEmpty();
+                         const int order = QString::compare(ka, kb, Qt::CaseSensitive);
+                         return ascending ? order < 0 : order > 0;
+                     });
+    endResetModel();
+}
+
+bool SpreadModel::rowHoldsData(int row) const {
+    if (row < 1 || row > maxRows())
+        return false;
+    return std::any_of(cells.at(row).begin(), cells.at(row).end(), [](const SpreadCell& c) {
+        return c.format.kind != CellKind::CheckBox && !c.text.isEmpty();
+    });
+}
+
+int SpreadModel::lastRowWithData() const {
+    for (int r = maxRows(); r >= 1; --r)
+        if (rowHoldsData(r))
+            return r;
+    return 0;
+}
+
+int SpreadModel::lastColWithData() const {
+    int last = 0;
+    for (int r = 1; r <= maxRows(); ++r)
+        for (int c = columns; c > last; --c)
+            if (!cells.at(r).at(c - 1).text.isEmpty() &&
+                cells.at(r).at(c - 1).format.kind != CellKind::CheckBox)
+                last = c;
+    return last;
+}
+
+void SpreadModel::replaceTexts(const QList<QStringList>& texts) {
+    beginResetModel();
+    for (int r = 0; r < texts.size() && r <= maxRows(); ++r)
+        for (int c = 0; c < texts.at(r).size() && c < columns; ++c)
+            cells[r][c].text = texts.at(r).at(c);
+    endResetModel();
+    emit headerDataChanged(Qt::Horizontal, 0, columns - 1);
+}
+
+int SpreadModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : maxRows();
+}
+
+int SpreadModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : columns;
+}
+
+QVariant SpreadModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    const SpreadCell& c = cell(index.row() + 1, index.column() + 1);
+    const bool isCheck = c.format.kind == CellKind::CheckBox;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return isCheck ? QVariant() : QVariant(c.text);
+    case Qt::CheckStateRole:
+        return isCheck ? QVariant(c.text == QLatin1String("1") ? Qt::Checked : Qt::Unchecked)
+                       : QVariant();
+    case Qt::TextAlignmentRole:
+        return isCheck && c.format.checkCentered ? QVariant(Qt::AlignCenter) : QVariant();
+    default:
+        return {};
+    }
+}
+
+bool SpreadModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid())
+        return false;
+    const int row = index.row() + 1;
+    const int col = index.column() + 1;
+    const SpreadCell& c = cell(row, col);
+    if (role == Qt::CheckStateRole && c.format.kind == CellKind::CheckBox) {
+        const bool ticked = value.toInt() == Qt::Checked;
+        setCellText(row, col, ticked ? QStringLiteral("1") : QStringLiteral("0"));
+        return true;
+    }
+    if (role == Qt::EditRole && c.format.kind != CellKind::CheckBox) {
+        const QString before = c.text;
+        setCellText(row, col, value.toString());
+        return cell(row, col).text != before || value.toString() == before;
+    }
+    return false;
+}
+
+QVariant SpreadModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Horizontal)
+        return cell(0, section + 1).text;
+    return section + 1;
+}
+
+Qt::ItemFlags SpreadModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (cell(index.row() + 1, index.column() + 1).format.kind == CellKind::CheckBox)
+        f |= Qt::ItemIsUserCheckable;
+    else
+        f |= Qt::ItemIsEditable;
+    return f;
+}

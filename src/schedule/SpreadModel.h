@@ -1,0 +1,59 @@
+#pragma once
+
+#include "SpreadCell.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+
+// The cells of one grid. Row 0 holds the column headers; data rows and columns
+// count from 1, as the grid addresses them. Qt's index (r, c) is cell (r + 1, c + 1).
+class SpreadModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit SpreadModel(int rows, int cols, QObject* parent = nullptr);
+
+    int maxRows() const { return int(cells.size()) - 1; }
+    int maxCols() const { return columns; }
+    // Grows or shrinks the data rows; new rows take their column's defaults.
+    void setMaxRows(int rows);
+
+    const SpreadCell& cell(int row, int col) const;
+    void setCellText(int row, int col, const QString& text);
+    void setCellFormat(int row, int col, const CellFormat& format);
+    // The format and text a new row's cell of `col` starts with.
+    const SpreadCell& columnDefault(int col) const { return defaults.at(col - 1); }
+    void setColumnDefaultFormat(int col, const CellFormat& format);
+    void setColumnDefaultText(int col, const QString& text);
+
+    // Row operations; each keeps the number of data rows.
+    void deleteRow(int row);
+    // Refused (false) when the last row holds data, which would otherwise be lost.
+    bool insertRowAt(int row);
+    // Stable sort of rows first..last by the text of `keyCol`; empty keys go last.
+    void sortRows(int first, int last, int keyCol, bool ascending);
+
+    // A row holds data when any cell but a check box has text.
+    bool rowHoldsData(int row) const;
+    int lastRowWithData() const;
+    int lastColWithData() const;
+
+    // Replaces every cell text at once (row 0 included); the formats stay.
+    // `texts` must have maxRows()+1 rows of maxCols() texts each.
+    void replaceTexts(const QList<QStringList>& texts);
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    QList<SpreadCell> newRow() const;
+    void cellChanged(int row, int col);
+
+    int columns;
+    QList<QList<SpreadCell>> cells; // [row][col - 1]
+    QList<SpreadCell> defaults;     // [col - 1]
+};
