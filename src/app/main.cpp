@@ -1,6 +1,27 @@
+#include "AlarmCode.h"
+#include "CommandLine.h"
+#include "frmAlarms.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("quellmark"));
+    QApplication::setOrganizationName(QStringLiteral("Orrindale"));
+
+    frmAlarms window(CommandLine::fromArguments(QApplication::arguments().mid(1)));
+    QObject::connect(&window, &frmAlarms::programEnded, &app, &QCoreApplication::exit,
+                     Qt::QueuedConnection);
+    switch (window.Form_Load()) {
+    case frmAlarms::LoadResult::Refused:
+        return 0;
+    case frmAlarms::LoadResult::Failed:
+        return 1;
+    case frmAlarms::LoadResult::Running:
+        break;
+    }
+    window.show();
+    window.activateWindow();
+    window.setFocus();
+    return QApplication::exec();
 }

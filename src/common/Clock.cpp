@@ -10,7 +10,9 @@ SystemClock systemClock;
 Clock* installedClock = nullptr;
 } // namespace
 
-QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
+QDateTime SystemClock::now() const {
+    return QDateTime::currentDateTime();
+}
 
 void SystemClock::sleepFor(int ms) {
     if (ms > 0)
@@ -27,8 +29,12 @@ qint64 TestClock::totalSleptMs() const {
     return std::accumulate(recordedSleeps.begin(), recordedSleeps.end(), qint64{0});
 }
 
-Clock& clock() { return installedClock ? *installedClock : systemClock; }
+Clock& clock() {
+    return installedClock ? *installedClock : systemClock;
+}
 
-void setClock(Clock* replacement) { installedClock = replacement; }
+void setClock(Clock* replacement) {
+    installedClock = replacement;
+}
 
 } // namespace qm

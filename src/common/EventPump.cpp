@@ -18,6 +18,8 @@ void letEventsRun() {
         QCoreApplication::processEvents();
 }
 
-void setEventHook(EventHook replacement) { hook() = std::move(replacement); }
+void setEventHook(EventHook replacement) {
+    hook() = std::move(replacement);
+}
 
 } // namespace qm

@@ -86,10 +86,16 @@ QString WidgetPresenter::doInputBox(const QString& prompt, const QString& title)
     return accepted ? text : QString();
 }
 
-void WidgetPresenter::doRunModal(QDialog& dialog) { dialog.exec(); }
+void WidgetPresenter::doRunModal(QDialog& dialog) {
+    dialog.exec();
+}
 
-Presenter& presenter() { return installedPresenter ? *installedPresenter : widgetPresenter(); }
+Presenter& presenter() {
+    return installedPresenter ? *installedPresenter : widgetPresenter();
+}
 
-void setPresenter(Presenter* replacement) { installedPresenter = replacement; }
+void setPresenter(Presenter* replacement) {
+    installedPresenter = replacement;
+}
 
 } // namespace qm

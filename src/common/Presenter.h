@@ -16,8 +16,12 @@ constexpr int YesNo = 4;
 constexpr int Critical = 16;
 constexpr int Question = 32;
 constexpr int Exclamation = 48;
-constexpr int buttonsOf(int style) { return style & 7; }
-constexpr int iconOf(int style) { return style & 0x70; }
+constexpr int buttonsOf(int style) {
+    return style & 7;
+}
+constexpr int iconOf(int style) {
+    return style & 0x70;
+}
 } // namespace BoxStyle
 
 // What the operator chose in a box: 1 for OK or Yes, 2 for Cancel, No or a box

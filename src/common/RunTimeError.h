@@ -18,6 +18,7 @@ public:
     const QString& source() const { return errorSource; }
 
     // The numbers the program raises, in the classic run-time error numbering.
+    static constexpr int InvalidProcedureCall = 5;
     static constexpr int Overflow = 6;
     static constexpr int BadFileNameOrNumber = 52;
     static constexpr int InvalidPortNumber = 8002;

@@ -12,8 +12,8 @@
 class ScriptedPresenter final : public qm::Presenter {
 public:
     QList<qm::MessageRequest> boxes;
-    QList<int> answers;           // 1 accepts, 2 refuses; taken front first
-    QStringList inputs;           // answers of input boxes; empty text when none left
+    QList<int> answers; // 1 accepts, 2 refuses; taken front first
+    QStringList inputs; // answers of input boxes; empty text when none left
     QList<QPair<QString, QString>> inputRequests; // prompt, title
     QStringList modalTitles;
     std::function<void(QDialog&)> onModal;

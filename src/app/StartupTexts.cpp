@@ -1,0 +1,21 @@
+#include "StartupTexts.h"
+
+namespace StartupTexts {
+
+QString windowCaption(const QString& dataDrive, int portNumber, const QString& version,
+                      const QDateTime& started) {
+    return QStringLiteral("QUELLMARK  | Drive=") + dataDrive + QStringLiteral(" | Port=") +
+           QString::number(portNumber) + QStringLiteral("   | V") + version +
+           QStringLiteral(" | ") + started.toString(QStringLiteral("MM-dd.HH:mm")) +
+           QStringLiteral(" | Orrindale Limited");
+}
+
+QString refusalMessage(const QString& newLine) {
+    return QStringLiteral("~You Must Put The COMM Port Number, and Schedule Location's Drive "
+                          "Letter in the Shortcut's Target Field Before Running The Application.") +
+           newLine + newLine + QStringLiteral("For Example \"C:\\QUELMARK\\Quellmark.exe 1 C:\"") +
+           newLine + newLine + QStringLiteral("Please Refer to the Online Manual;") + newLine +
+           newLine + ManualAddress;
+}
+
+} // namespace StartupTexts

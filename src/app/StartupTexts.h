@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// The texts that start-up writes.
+namespace StartupTexts {
+
+inline const QString VersionText = QStringLiteral("2.5020613");
+inline const QString ProgramName = QStringLiteral("QUELLMARK");
+inline const QString ManualAddress = QStringLiteral("https://quellmark.example.com/manual");
+
+// "QUELLMARK  | Drive=C: | Port=1   | V2.5020613 | 12-06.14:05 | Orrindale Limited"
+QString windowCaption(const QString& dataDrive, int portNumber, const QString& version,
+                      const QDateTime& started);
+
+// The box shown when the command line is empty (with its "~" error prefix).
+QString refusalMessage(const QString& newLine);
+
+} // namespace StartupTexts

@@ -1,0 +1,192 @@
+#include "frmAlarms.h"
+
+#include "AlarmCode.h"
+#include "CommandLine.h"
+#include "KeySequence.h"
+#include "StartupTexts.h"
+#include "common/Clock.h"
+#include "common/Logging.h"
+#include "common/RunTimeError.h"
+#include "schedule/SpreadGrid.h"
+#include "windows/cfrmAbout.h"
+#include "windows/cfrmError.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+constexpr int FrameAllowanceTwips = 405; // caption and border: 7005 outer, 6600 client
+constexpr int PanelHeightTwips = 1600;
+constexpr int FullHeightTwips = 7005;
+} // namespace
+
+frmAlarms::frmAlarms(QString commandLine, QWidget* parent)
+    : QWidget(parent), cmdLine(std::move(commandLine)) {
+    setObjectName("frmAlarms");
+    setFocusPolicy(Qt::StrongFocus);
+    buildControls();
+    connect(cmdStealth, &QPushButton::clicked, this, &frmAlarms::cmdStealth_Click);
+    connect(cmdQuit, &QPushButton::clicked, this, &frmAlarms::cmdQuit_Click);
+    connect(cmdAbout, &QPushButton::clicked, this, &frmAlarms::cmdAbout_Click);
+    qApp->installEventFilter(this);
+}
+
+frmAlarms::~frmAlarms() = default;
+
+int frmAlarms::heightTwips() const {
+    return qRound(height() * 1440.0 / logicalDpiY()) + FrameAllowanceTwips;
+}
+
+void frmAlarms::setHeightTwips(int twips) {
+    const int client = std::max(qRound((twips - FrameAllowanceTwips) * logicalDpiY() / 1440.0), 0);
+    if (height() != client)
+        resize(width(), client);
+}
+
+frmAlarms::LoadResult frmAlarms::Form_Load() {
+    try {
+        AlarmCode::CenterForm(*this);
+        AlarmCode::NewLine = QStringLiteral("\r\n");
+        AlarmCode::TabChar = QStringLiteral("\t");
+        cfrmAbout::instance().setVersionCaption(StartupTexts::VersionText);
+        AC->setText(QStringLiteral("WAITING"));
+        CRLF = QStringLiteral("\r\n");
+        DataDrive = CommandLine::dataDrive(cmdLine);
+        cfrmAbout::instance().setProgramCaption(StartupTexts::ProgramName);
+        if (cmdLine.isEmpty()) {
+            AlarmCode::ShowMessage(StartupTexts::refusalMessage(AlarmCode::NewLine));
+            return LoadResult::Refused;
+        }
+        PortNumber = CommandLine::portNumber(cmdLine);
+        if (PortNumber != 0)
+            cmdStealth->setEnabled(true);
+        setWindowTitle(StartupTexts::windowCaption(DataDrive, PortNumber, StartupTexts::VersionText,
+                                                   qm::clock().now()));
+        if (CommandLine::hasWord(cmdLine, QStringLiteral("PANEL")))
+            setHeightTwips(PanelHeightTwips);
+    } catch (const qm::RunTimeError& error) {
+        showStartupError(error);
+        return LoadResult::Failed;
+    } catch (const std::exception& error) {
+        showStartupError(qm::RunTimeError(qm::RunTimeError::ControlFailed,
+                                          QString::fromLocal8Bit(error.what()),
+                                          QStringLiteral("Quellmark start-up")));
+        return LoadResult::Failed;
+    }
+    Timer1->start();
+    return LoadResult::Running;
+}
+
+void frmAlarms::showStartupError(const qm::RunTimeError& error) {
+    qCCritical(lcUi).noquote() << "start-up failed: error" << error.number() << error.description()
+                               << "in" << error.source();
+    cfrmError window(error);
+    window.showModal();
+}
+
+void frmAlarms::cmdAbout_Click() {
+    cfrmAbout::instance().showModal();
+}
+
+void frmAlarms::Form_Activate() {
+    AlarmPatterns->setText(QStringLiteral("A = #####  (ON FOR FIVE SECONDS)") + CRLF +
+                           QStringLiteral("B = ##-##  (ON FOR TWO, OFF FOR ONE, ON FOR TWO)") +
+                           CRLF + QStringLiteral("C = #-#-#  (ON / OFF / ON / OFF / ON)"));
+    if (CommandLine::hasWord(cmdLine, QStringLiteral("HIDE")))
+        hide();
+}
+
+void frmAlarms::Form_Resize() {
+    if (ending)
+        return;
+    const bool normalState = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
+    if (normalState && CommandLine::hasWord(cmdLine, QStringLiteral("PANEL")) &&
+        KeySequence != FullHeightCode)
+        setHeightTwips(PanelHeightTwips);
+}
+
+void frmAlarms::Form_DblClick() {}
+
+void frmAlarms::Form_KeyPress(QChar typed) {
+    switch (feedKeySequence(KeySequence, typed)) {
+    case KeyCodeMatch::Quit:
+        endProgram();
+        break;
+    case KeyCodeMatch::FullHeight:
+        setHeightTwips(FullHeightTwips);
+        break;
+    case KeyCodeMatch::Refresh:
+        break;
+    case KeyCodeMatch::None:
+        break;
+    }
+}
+
+void frmAlarms::cmdStealth_Click() {
+    hide();
+}
+
+void frmAlarms::cmdQuit_Click() {
+    close(); // refused, as every close of the window is
+    endProgram();
+}
+
+void frmAlarms::endProgram() {
+    if (ending)
+        return;
+    ending = true;
+    Timer1->stop();
+    qCInfo(lcUi) << "program ends";
+    emit programEnded(0);
+}
+
+bool frmAlarms::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QWidget::event(event);
+}
+
+void frmAlarms::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmAlarms::closeEvent(QCloseEvent* event) {
+    // The window never closes from its frame or system menu; only Quit and the quit
+    // code end the program.
+    event->ignore();
+}
+
+void frmAlarms::mouseDoubleClickEvent(QMouseEvent* event) {
+    QWidget::mouseDoubleClickEvent(event);
+    Form_DblClick();
+}
+
+bool frmAlarms::keyCountsTowardsCodes(QObject* target) const {
+    auto* widget = qobject_cast<QWidget*>(target);
+    if (!widget || widget->window() != this)
+        return false;
+    // Key events travel up from the focus widget; count each key once, where it lands.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus ? widget != focus : widget != this)
+        return false;
+    // Typing into the schedule tables never counts: a description such as
+    // 'Line 5655' must not end the program.
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (qobject_cast<SpreadGrid*>(w))
+            return false;
+    return true;
+}
+
+bool frmAlarms::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && keyCountsTowardsCodes(watched)) {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        for (QChar c : typed)
+            Form_KeyPress(c);
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,79 @@
+# Shared set-up for end-to-end tests of the built program: a private X display
+# (Xvfb), a temporary drive folder, and helpers to wait for windows and log lines.
+# Sourced by each test script; $QUELLMARK is the program under test.
+set -euo pipefail
+
+E2E_TMP=$(mktemp -d)
+E2E_PIDS=()
+cleanup() {
+    local pid
+    for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$E2E_TMP"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    for log in "$E2E_TMP"/*.log; do
+        [ -f "$log" ] && { echo "--- $log"; tail -n 40 "$log"; } >&2
+    done
+    exit 1
+}
+
+start_display() {
+    local n
+    for n in $(seq 90 140); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+        E2E_PIDS+=($!)
+        export DISPLAY=":$n"
+        for _ in $(seq 1 50); do
+            xdpyinfo >/dev/null 2>&1 && return 0
+            sleep 0.1
+        done
+    done
+    fail "no X display could be started"
+}
+
+# wait_for_window <title regex> [seconds]: prints the window id.
+wait_for_window() {
+    local pattern=$1 limit=${2:-20} id
+    for _ in $(seq 1 $((limit * 5))); do
+        id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.2
+    done
+    return 1
+}
+
+# wait_for_log <file> <text> [seconds]
+wait_for_log() {
+    local file=$1 text=$2 limit=${3:-20}
+    for _ in $(seq 1 $((limit * 5))); do
+        grep -qF -- "$text" "$file" 2>/dev/null && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# wait_for_exit <pid> [seconds]: returns the program's exit code, 124 on time-out.
+wait_for_exit() {
+    local pid=$1 limit=${2:-20}
+    for _ in $(seq 1 $((limit * 5))); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            local rc=0
+            wait "$pid" || rc=$?
+            return "$rc"
+        fi
+        sleep 0.2
+    done
+    return 124
+}
+
+export QT_QPA_PLATFORM=xcb
+export QT_LOGGING_RULES="quellmark.*=true"
+export XDG_RUNTIME_DIR="$E2E_TMP/xdg"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export QUELLMARK_DRIVE_C="$E2E_TMP/drive_c"
+mkdir -p "$QUELLMARK_DRIVE_C/QUELMARK"
