@@ -7,7 +7,13 @@
 #include "common/Clock.h"
 #include "common/Logging.h"
 #include "common/RunTimeError.h"
+#include "hardware/CommPort.h"
+#include "hardware/HardwareControls.h"
+#include "hardware/ReplyHandler.h"
+#include "schedule/ScheduleFiles.h"
+#include "schedule/ScheduleTables.h"
 #include "schedule/SpreadGrid.h"
+#include "scheduler/Scheduler.h"
 #include "windows/cfrmAbout.h"
 #include "windows/cfrmError.h"
 
@@ -29,6 +35,7 @@ frmAlarms::frmAlarms(QString commandLine, QWidget* parent)
     setObjectName("frmAlarms");
     setFocusPolicy(Qt::StrongFocus);
     buildControls();
+    wireSubsystems();
     connect(cmdStealth, &QPushButton::clicked, this, &frmAlarms::cmdStealth_Click);
     connect(cmdQuit, &QPushButton::clicked, this, &frmAlarms::cmdQuit_Click);
     connect(cmdAbout, &QPushButton::clicked, this, &frmAlarms::cmdAbout_Click);
@@ -50,6 +57,7 @@ void frmAlarms::setHeightTwips(int twips) {
 frmAlarms::LoadResult frmAlarms::Form_Load() {
     try {
         AlarmCode::CenterForm(*this);
+        replies->StatusRequested = false;
         AlarmCode::NewLine = QStringLiteral("\r\n");
         AlarmCode::TabChar = QStringLiteral("\t");
         cfrmAbout::instance().setVersionCaption(StartupTexts::VersionText);
@@ -62,12 +70,23 @@ frmAlarms::LoadResult frmAlarms::Form_Load() {
             return LoadResult::Refused;
         }
         PortNumber = CommandLine::portNumber(cmdLine);
-        if (PortNumber != 0)
+        if (PortNumber != 0) {
+            CommPort->setCommPort(PortNumber);
+            CommPort->setPortOpen(true);
+            CommPort->setInputLen(0);
             cmdStealth->setEnabled(true);
+        }
         setWindowTitle(StartupTexts::windowCaption(DataDrive, PortNumber, StartupTexts::VersionText,
                                                    qm::clock().now()));
-        if (CommandLine::hasWord(cmdLine, QStringLiteral("PANEL")))
+        scheduler->setPortNumber(PortNumber);
+        scheduler->Timer1_Timer();
+        setUpScheduleTable(*Grid, ScheduleKind::Buzzer);
+        setUpScheduleTable(*AGrid, ScheduleKind::Aux);
+        loadSchedulesAtStartUp(*Grid, *AGrid, DataDrive);
+        if (CommandLine::hasWord(cmdLine, QStringLiteral("PANEL"))) {
             setHeightTwips(PanelHeightTwips);
+            CommPort->Output(QStringLiteral("A"));
+        }
     } catch (const qm::RunTimeError& error) {
         showStartupError(error);
         return LoadResult::Failed;
@@ -93,6 +112,7 @@ void frmAlarms::cmdAbout_Click() {
 }
 
 void frmAlarms::Form_Activate() {
+    scheduler->activate();
     AlarmPatterns->setText(QStringLiteral("A = #####  (ON FOR FIVE SECONDS)") + CRLF +
                            QStringLiteral("B = ##-##  (ON FOR TWO, OFF FOR ONE, ON FOR TWO)") +
                            CRLF + QStringLiteral("C = #-#-#  (ON / OFF / ON / OFF / ON)"));
@@ -109,17 +129,21 @@ void frmAlarms::Form_Resize() {
         setHeightTwips(PanelHeightTwips);
 }
 
-void frmAlarms::Form_DblClick() {}
+void frmAlarms::Form_DblClick() {
+    CommPort->Output(QStringLiteral("A"));
+}
 
 void frmAlarms::Form_KeyPress(QChar typed) {
     switch (feedKeySequence(KeySequence, typed)) {
     case KeyCodeMatch::Quit:
+        CommPort->setPortOpen(false);
         endProgram();
         break;
     case KeyCodeMatch::FullHeight:
         setHeightTwips(FullHeightTwips);
         break;
     case KeyCodeMatch::Refresh:
+        RefreshSchedules();
         break;
     case KeyCodeMatch::None:
         break;
@@ -142,12 +166,6 @@ void frmAlarms::endProgram() {
     Timer1->stop();
     qCInfo(lcUi) << "program ends";
     emit programEnded(0);
-}
-
-bool frmAlarms::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate)
-        Form_Activate();
-    return QWidget::event(event);
 }
 
 void frmAlarms::resizeEvent(QResizeEvent* event) {
@@ -183,6 +201,8 @@ bool frmAlarms::keyCountsTowardsCodes(QObject* target) const {
 }
 
 bool frmAlarms::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cmdSaveSchedule && event->type() == QEvent::Enter)
+        cmdSaveSchedule->setFocus(Qt::MouseFocusReason);
     if (event->type() == QEvent::KeyPress && keyCountsTowardsCodes(watched)) {
         const QString typed = static_cast<QKeyEvent*>(event)->text();
         for (QChar c : typed)

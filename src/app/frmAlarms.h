@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -10,6 +11,11 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class SpreadGrid;
+class CommPort;
+class ReplyHandler;
+class HardwareControls;
+class Scheduler;
+enum class ScheduleKind;
 namespace qm {
 class RunTimeError;
 }
@@ -38,6 +44,23 @@ public:
     void cmdStealth_Click();
     void cmdQuit_Click();
     void cmdAbout_Click();
+
+    // Schedules.
+    void cmdSaveSchedule_Click();
+    void cmdPrint_Click();
+    void RefreshSchedules();
+    // The leave and key-down handlers of `Grid` and `AGrid`, written once.
+    void ScheduleTable_LostFocus(ScheduleKind kind);
+    void ScheduleTable_KeyDown(ScheduleKind kind, int& KeyCode, int& Shift);
+
+    // The alarm circuit.
+    void cmdTestAlarm_Click(int Index);
+    void cmdStatus_Click();
+    void cmdCustomCommand_Click();
+    void cmdRelay2On_Click();
+    void CmdRelay2Off_Click();
+    void cmdRelay2Alarm_Click();
+    void cmdRelay2Alarm2_Click();
 
     // Start-up results.
     QString DataDrive;
@@ -79,13 +102,16 @@ public:
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdQuit = nullptr;
     QTimer* Timer1 = nullptr;
+    ::CommPort* CommPort = nullptr;
+    ReplyHandler* replies = nullptr;
+    Scheduler* scheduler = nullptr;
+    SpreadGrid& table(ScheduleKind kind) const;
 
 signals:
     // The program is to end now (Quit button or quit code), with this exit code.
     void programEnded(int exitCode);
 
 protected:
-    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -98,6 +124,9 @@ private:
     void showStartupError(const qm::RunTimeError& error);
     bool keyCountsTowardsCodes(QObject* target) const;
 
+    void wireSubsystems();
+
     QString cmdLine;
+    std::unique_ptr<HardwareControls> controls;
     bool ending = false;
 };

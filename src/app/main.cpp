@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     }
     window.show();
     window.activateWindow();
-    window.setFocus();
+    window.setFocus(); // the key codes work at once, without a click
+    window.Form_Activate();
     return QApplication::exec();
 }

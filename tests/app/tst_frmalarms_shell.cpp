@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // The main window's start-up and the behaviour of the window itself.
@@ -17,6 +18,10 @@ class TestFrmAlarmsShell : public QObject {
     ScriptedPresenter boxes;
 
 private slots:
+    void initTestCase() {
+        static QTemporaryDir drive;
+        qputenv("QUELLMARK_DRIVE_C", drive.path().toLocal8Bit());
+    }
     void init() {
         qm::setClock(&clock);
         qm::setPresenter(&boxes);

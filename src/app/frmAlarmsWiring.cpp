@@ -1,0 +1,113 @@
+// How the main window's controls, timer and serial link reach the subsystems.
+#include "frmAlarms.h"
+
+#include "AlarmCode.h"
+#include "hardware/CommPort.h"
+#include "hardware/HardwareControls.h"
+#include "hardware/ReplyHandler.h"
+#include "print/PrintEngine.h"
+#include "print/PrintTable.h"
+#include "schedule/ScheduleEditing.h"
+#include "schedule/ScheduleFiles.h"
+#include "schedule/ScheduleTables.h"
+#include "schedule/SpreadGrid.h"
+#include "scheduler/Scheduler.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+void frmAlarms::wireSubsystems() {
+    installPrintEngine();
+    CommPort = new ::CommPort(this);
+    replies = new ReplyHandler(*CommPort, this);
+    controls = std::make_unique<HardwareControls>(*CommPort, *replies);
+    scheduler = new Scheduler(Grid, AGrid, this);
+    scheduler->setSendCommand([this](const QString& text) { CommPort->Output(text); });
+
+    connect(Timer1, &QTimer::timeout, scheduler, &Scheduler::Timer1_Timer);
+    connect(scheduler, &Scheduler::DClockChanged, DClock, &QLabel::setText);
+    connect(scheduler, &Scheduler::ACChanged, AC, &QLabel::setText);
+    connect(scheduler, &Scheduler::DisplayChanged, Display, &QLabel::setText);
+    connect(scheduler, &Scheduler::AlarmChanged, Alarm, &QLabel::setText);
+    connect(scheduler, &Scheduler::AlarmUChanged, AlarmU, &QLabel::setText);
+    connect(scheduler, &Scheduler::AIDChanged, AID, &QLabel::setText);
+    connect(scheduler, &Scheduler::AIDUChanged, AIDU, &QLabel::setText);
+
+    connect(CommPort, &::CommPort::OnComm, replies, &ReplyHandler::CommPort_OnComm);
+    connect(replies, &ReplyHandler::displayCaption, Display, &QLabel::setText);
+    connect(CommPort, &::CommPort::statusMessage, Display, &QLabel::setText);
+
+    for (int i = 0; i < 3; ++i)
+        connect(cmdTestAlarm[i], &QPushButton::clicked, this, [this, i] { cmdTestAlarm_Click(i); });
+    connect(cmdStatus, &QPushButton::clicked, this, &frmAlarms::cmdStatus_Click);
+    connect(cmdCustomCommand, &QPushButton::clicked, this, &frmAlarms::cmdCustomCommand_Click);
+    connect(cmdRelay2On, &QPushButton::clicked, this, &frmAlarms::cmdRelay2On_Click);
+    connect(CmdRelay2Off, &QPushButton::clicked, this, &frmAlarms::CmdRelay2Off_Click);
+    connect(cmdRelay2Alarm, &QPushButton::clicked, this, &frmAlarms::cmdRelay2Alarm_Click);
+    connect(cmdRelay2Alarm2, &QPushButton::clicked, this, &frmAlarms::cmdRelay2Alarm2_Click);
+    connect(cmdSaveSchedule, &QPushButton::clicked, this, &frmAlarms::cmdSaveSchedule_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmAlarms::cmdPrint_Click);
+    cmdSaveSchedule->installEventFilter(this); // takes the focus when the pointer passes
+
+    for (ScheduleKind kind : {ScheduleKind::Buzzer, ScheduleKind::Aux}) {
+        SpreadGrid& grid = table(kind);
+        connect(&grid, &SpreadGrid::LostFocus, this,
+                [this, kind] { ScheduleTable_LostFocus(kind); });
+        connect(&grid, &SpreadGrid::KeyDown, this, [this, kind](int& KeyCode, int& Shift) {
+            ScheduleTable_KeyDown(kind, KeyCode, Shift);
+        });
+    }
+}
+
+SpreadGrid& frmAlarms::table(ScheduleKind kind) const {
+    return kind == ScheduleKind::Buzzer ? *Grid : *AGrid;
+}
+
+void frmAlarms::cmdSaveSchedule_Click() {
+    saveSchedules(*Grid, *AGrid, DataDrive);
+}
+
+void frmAlarms::RefreshSchedules() {
+    reloadSchedules(*Grid, *AGrid, DataDrive);
+    Form_Activate();
+    AlarmCode::ShowMessage(QStringLiteral("`Schedule Refreshed"));
+}
+
+void frmAlarms::ScheduleTable_LostFocus(ScheduleKind kind) {
+    const int count = sortAndCountSchedule(table(kind));
+    Display->setText(scheduledItemsText(count));
+    scheduler->tableResorted(kind);
+}
+
+void frmAlarms::ScheduleTable_KeyDown(ScheduleKind kind, int& KeyCode, int& Shift) {
+    handleScheduleKeyDown(table(kind), KeyCode, Shift);
+}
+
+void frmAlarms::cmdTestAlarm_Click(int Index) {
+    controls->testAlarm(Index);
+}
+void frmAlarms::cmdStatus_Click() {
+    controls->hardwareStatus();
+}
+void frmAlarms::cmdCustomCommand_Click() {
+    controls->customCommand();
+}
+void frmAlarms::cmdRelay2On_Click() {
+    controls->auxOn();
+}
+void frmAlarms::CmdRelay2Off_Click() {
+    controls->auxOff();
+}
+void frmAlarms::cmdRelay2Alarm_Click() {
+    controls->auxPatternA();
+}
+void frmAlarms::cmdRelay2Alarm2_Click() {
+    controls->auxPatternB();
+}
+
+void frmAlarms::cmdPrint_Click() {
+    printShowingTab(Tabs->currentIndex(), *Grid, *AGrid);
+}
