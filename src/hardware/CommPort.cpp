@@ -1,0 +1,196 @@
+#include "CommPort.h"
+
+#include "common/Logging.h"
+#include "common/PlatformPaths.h"
+#include "common/RunTimeError.h"
+
+namespace {
+// How soon OnComm is raised again while characters stay unread.
+constexpr int PendingRecheckMs = 100;
+constexpr int DefaultReconnectMs = 1000;
+} // namespace
+
+CommPort::CommPort(QObject* parent) : QObject(parent) {
+    reconnectTimer.setInterval(DefaultReconnectMs);
+    connect(&reconnectTimer, &QTimer::timeout, this, &CommPort::tryReconnect);
+    pendingTimer.setSingleShot(true);
+    pendingTimer.setInterval(PendingRecheckMs);
+    connect(&pendingTimer, &QTimer::timeout, this, &CommPort::onReadyRead);
+    connect(&port, &QSerialPort::readyRead, this, &CommPort::onReadyRead);
+    connect(&port, &QSerialPort::errorOccurred, this, &CommPort::onErrorOccurred);
+}
+
+CommPort::~CommPort() {
+    // Closing here, before the members go, keeps port signals from reaching a
+    // half-destroyed object.
+    port.disconnect(this);
+    if (port.isOpen())
+        port.close();
+}
+
+void CommPort::setCommPort(int number) {
+    portNumber = number;
+}
+
+QString CommPort::deviceName() const {
+    return qm::serialDeviceName(portNumber);
+}
+
+QString CommPort::portLabel() const {
+    return QStringLiteral("port %1 (%2)").arg(portNumber).arg(deviceName());
+}
+
+bool CommPort::openDevice(QString& reason) {
+    port.setPortName(deviceName());
+    port.setReadBufferSize(ReceiveBufferSize);
+    if (!port.open(QIODevice::ReadWrite)) {
+        reason = port.errorString();
+        return false;
+    }
+    const bool configured =
+        port.setBaudRate(QSerialPort::Baud2400) && port.setDataBits(QSerialPort::Data8) &&
+        port.setParity(QSerialPort::NoParity) && port.setStopBits(QSerialPort::OneStop) &&
+        port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!configured) {
+        reason = port.errorString();
+        port.close();
+        return false;
+    }
+    // Whatever the device held before we opened it belongs to nobody.
+    port.clear(QSerialPort::AllDirections);
+    return true;
+}
+
+void CommPort::setPortOpen(bool open) {
+    if (!open) {
+        reconnectTimer.stop();
+        pendingTimer.stop();
+        if (port.isOpen())
+            port.close();
+        if (wantOpen)
+            qCInfo(lcSerial).noquote() << "closed" << portLabel();
+        wantOpen = false;
+        lost = false;
+        return;
+    }
+    if (wantOpen)
+        return;
+    if (portNumber < 1)
+        throw qm::RunTimeError(qm::RunTimeError::InvalidPortNumber,
+                               QStringLiteral("Invalid Port Number %1").arg(portNumber),
+                               QStringLiteral("CommPort"));
+    QString reason;
+    if (!openDevice(reason)) {
+        qCWarning(lcSerial).noquote() << "cannot open" << portLabel() << ":" << reason;
+        throw qm::RunTimeError(qm::RunTimeError::PortOpenFailed,
+                               QStringLiteral("Cannot open serial port %1 (%2): %3")
+                                   .arg(portNumber)
+                                   .arg(deviceName(), reason),
+                               QStringLiteral("CommPort"));
+    }
+    wantOpen = true;
+    lost = false;
+    qCInfo(lcSerial).noquote() << "opened" << portLabel() << "at 2400 8N1";
+}
+
+void CommPort::setInputLen(int length) {
+    if (length != 0)
+        qCWarning(lcSerial) << "read length" << length << "ignored: reads take every character";
+}
+
+void CommPort::Output(const QString& text) {
+    if (!wantOpen) {
+        qCWarning(lcSerial).noquote()
+            << "no open serial port (port" << portNumber << "), command not sent:" << text;
+        return;
+    }
+    if (lost) {
+        qCWarning(lcSerial).noquote() << "serial device lost, command not sent:" << text;
+        return;
+    }
+    const QByteArray bytes = text.toLatin1();
+    qCDebug(lcSerial).noquote() << "write" << bytes;
+    if (!bytes.isEmpty()) {
+        if (port.write(bytes) != bytes.size()) {
+            qCWarning(lcSerial).noquote()
+                << "write failed on" << portLabel() << ":" << port.errorString();
+            return;
+        }
+        // Hands the bytes to the system now, without waiting: a caller that keeps the
+        // thread busy next (a relay sequence) must not hold them back.
+        port.flush();
+    }
+    emit commandWritten(text);
+}
+
+int CommPort::InBufferCount() {
+    if (!port.isOpen())
+        return 0;
+    return int(qMin<qint64>(port.bytesAvailable(), 32767));
+}
+
+QString CommPort::Input() {
+    if (!port.isOpen())
+        return {};
+    return QString::fromLatin1(port.readAll());
+}
+
+void CommPort::onReadyRead() {
+    if (!port.isOpen() || port.bytesAvailable() <= 0)
+        return;
+    emit OnComm();
+    if (port.isOpen() && port.bytesAvailable() > 0)
+        pendingTimer.start();
+}
+
+void CommPort::onErrorOccurred(QSerialPort::SerialPortError error) {
+    if (error == QSerialPort::NoError || !wantOpen || lost)
+        return;
+    if (error != QSerialPort::ReadError && error != QSerialPort::WriteError &&
+        error != QSerialPort::ResourceError) {
+        qCWarning(lcSerial).noquote() << "error on" << portLabel() << ":" << port.errorString();
+        return;
+    }
+    // The device went away. Stop using it at once; the port itself is closed from the
+    // event loop, outside QSerialPort's own call chain.
+    lost = true;
+    lostReason = port.errorString();
+    if (!lossQueued) {
+        lossQueued = true;
+        QMetaObject::invokeMethod(this, &CommPort::onDeviceLost, Qt::QueuedConnection);
+    }
+}
+
+void CommPort::onDeviceLost() {
+    lossQueued = false;
+    if (!wantOpen || !lost)
+        return;
+    pendingTimer.stop();
+    if (port.isOpen())
+        port.close();
+    qCWarning(lcSerial).noquote() << "device lost on" << portLabel() << ":" << lostReason
+                                  << "- waiting for it to come back";
+    emit statusMessage(QStringLiteral("SERIAL PORT %1 LOST: %2 - RECONNECTING...")
+                           .arg(portNumber)
+                           .arg(lostReason));
+    reconnectFailureLogged = false;
+    reconnectTimer.start();
+}
+
+void CommPort::tryReconnect() {
+    if (!wantOpen || !lost) {
+        reconnectTimer.stop();
+        return;
+    }
+    QString reason;
+    if (!openDevice(reason)) {
+        if (!reconnectFailureLogged)
+            qCInfo(lcSerial).noquote() << "still no device on" << portLabel() << ":" << reason;
+        reconnectFailureLogged = true;
+        return;
+    }
+    reconnectTimer.stop();
+    lost = false;
+    qCInfo(lcSerial).noquote() << "device back, reopened" << portLabel();
+    emit statusMessage(QStringLiteral("SERIAL PORT %1 RECONNECTED").arg(portNumber));
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "hardware/ReplySource.h"
+
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+#include <QTimer>
+
+// The serial link to the alarm circuit: 2400 baud, no parity, 8 data bits, 1 stop
+// bit, no flow control. Offers only what the program does with the line: choose the
+// port, open and close it, write command text, count and read what came back, and
+// raise OnComm whenever received characters are waiting.
+//
+// A lost device (a USB adapter pulled, a pseudo-terminal gone) never ends or blocks
+// the program: it is logged, reported through statusMessage(), writes are dropped
+// (and logged) meanwhile, and the port is opened again as soon as the device is back.
+class CommPort : public QObject, public ReplySource {
+    Q_OBJECT
+public:
+    static constexpr int ReceiveBufferSize = 1024;
+
+    explicit CommPort(QObject* parent = nullptr);
+    ~CommPort() override;
+
+    // Chooses the port (1 is the first); used by the next open. 0 means no port.
+    void setCommPort(int portNumber);
+    int CommPortNumber() const { return portNumber; }
+
+    // true opens the port and drops anything received before; a port that cannot be
+    // opened throws qm::RunTimeError (PortOpenFailed, or InvalidPortNumber for a
+    // number below 1) with the system's reason. false closes it and stops any
+    // reconnecting. Opening an open port does nothing.
+    void setPortOpen(bool open);
+    // True from a successful open until the close, also while the device is lost.
+    bool PortOpen() const { return wantOpen; }
+    // True while the device is gone and the port waits for it to come back.
+    bool deviceLost() const { return lost; }
+
+    // Reads always take every waiting character; kept for the settings sequence
+    // (set port, open, set read length 0). Any other length is logged and ignored.
+    void setInputLen(int length);
+
+    // Writes `text` as Latin-1 bytes, nothing added, one write per command, and
+    // returns at once (the bytes are handed to the system without waiting for the
+    // line). Ignored and logged when the port is not open or the device is lost.
+    void Output(const QString& text);
+
+    int InBufferCount() override;
+    QString Input() override;
+
+    // How often a lost device is looked for (default 1000 ms).
+    void setReconnectIntervalMs(int ms) { reconnectTimer.setInterval(ms); }
+
+signals:
+    // Received characters are waiting. Raised again while some stay unread, so text
+    // that arrives while the reader is busy is not left behind.
+    void OnComm();
+    // A text for the operator about the state of the link (lost, back again).
+    void statusMessage(const QString& text);
+    // Each command text handed to the line, for diagnostics and tests.
+    void commandWritten(const QString& text);
+
+private:
+    QString deviceName() const;
+    QString portLabel() const;
+    bool openDevice(QString& reason);
+    void onReadyRead();
+    void onErrorOccurred(QSerialPort::SerialPortError error);
+    void onDeviceLost();
+    void tryReconnect();
+
+    QSerialPort port;
+    QTimer reconnectTimer;
+    QTimer pendingTimer;
+    int portNumber = 0;
+    bool wantOpen = false;
+    bool lost = false;
+    bool lossQueued = false;
+    bool reconnectFailureLogged = false;
+    QString lostReason;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+class CommPort;
+class ReplyHandler;
+
+// What the main window's nine hardware buttons do. Each writes command text to the
+// serial link; none waits for an answer (the status answer reaches ReplyHandler).
+// The relay patterns wait with Pause, which keeps the thread busy.
+class HardwareControls {
+public:
+    HardwareControls(CommPort& port, ReplyHandler& replies) : port(port), replies(replies) {}
+
+    // "Test Alarm 'A'", 'B', 'C' (cmdTestAlarm, index 0 to 2): ring pattern a, b or c.
+    // Any other index writes nothing.
+    void testAlarm(int index);
+    // "HW Status" (cmdStatus): asks for the firmware version, to be reported.
+    void hardwareStatus();
+    // "AUX On" (cmdRelay2On) and "Aux Off" (CmdRelay2Off).
+    void auxOn();
+    void auxOff();
+    // "AUX A" (cmdRelay2Alarm): relay on for 5 seconds, then off three times.
+    void auxPatternA();
+    // "AUX B" (cmdRelay2Alarm2): on 2 s, off 1 s, on 2 s, then off three times.
+    void auxPatternB();
+    // "Cmd" (cmdCustomCommand): asks for a command text and writes it unchanged.
+    void customCommand();
+
+private:
+    CommPort& port;
+    ReplyHandler& replies;
+};

@@ -1,0 +1,237 @@
+#include "PseudoTerminal.h"
+
+#include "common/RunTimeError.h"
+#include "hardware/CommPort.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+// Port numbers mapped onto test devices through QUELLMARK_COM<n>.
+void mapPort(int number, const QString& device) {
+    qputenv(QStringLiteral("QUELLMARK_COM%1").arg(number).toLatin1(), device.toLocal8Bit());
+}
+} // namespace
+
+// The serial link on a real pseudo-terminal: settings, exact bytes, reading, open
+// failures, a port that was never opened, and a device that goes away and returns.
+class TestCommPort : public QObject {
+    Q_OBJECT
+private slots:
+    void opensAtTheLineSettings() {
+        PseudoTerminal line;
+        QVERIFY(line.isValid());
+        mapPort(1, line.devicePath());
+        CommPort port;
+        port.setCommPort(1);
+        port.setPortOpen(true);
+        port.setInputLen(0);
+        QVERIFY(port.PortOpen());
+        const PseudoTerminal::LineSettings settings = line.lineSettings();
+        QCOMPARE(settings.baud, 2400);
+        QCOMPARE(settings.dataBits, 8);
+        QCOMPARE(settings.parity, false);
+        QCOMPARE(settings.stopBits, 1);
+        QCOMPARE(settings.hardwareFlow, false);
+        QCOMPARE(settings.softwareFlow, false);
+        port.setPortOpen(false);
+        QVERIFY(!port.PortOpen());
+    }
+
+    void writesExactlyTheTextGiven_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("one letter, no terminator") << "a" << QByteArray("a");
+        QTest::newRow("several letters as one text") << "ab" << QByteArray("ab");
+        QTest::newRow("case kept, blanks kept") << " Ab " << QByteArray(" Ab ");
+        QTest::newRow("empty text puts nothing on the line") << "" << QByteArray();
+        QTest::newRow("Latin-1 byte") << QString(QChar(0xe9)) << QByteArray("\xe9");
+    }
+    void writesExactlyTheTextGiven() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        PseudoTerminal line;
+        mapPort(2, line.devicePath());
+        CommPort port;
+        port.setCommPort(2);
+        port.setPortOpen(true);
+        QSignalSpy written(&port, &CommPort::commandWritten);
+        port.Output(text);
+        // No event loop runs here: the bytes must reach the line without one, as they
+        // do during a relay sequence's busy wait.
+        QCOMPARE(line.readAvailable(bytes.isEmpty() ? 300 : 1000), bytes);
+        QCOMPARE(written.size(), 1);
+    }
+
+    void writesKeepTheirOrder() {
+        PseudoTerminal line;
+        mapPort(2, line.devicePath());
+        CommPort port;
+        port.setCommPort(2);
+        port.setPortOpen(true);
+        for (const char* letter : {"B", "C", "a", "r"})
+            port.Output(QString::fromLatin1(letter));
+        QCOMPARE(line.readExactly(4), QByteArray("BCar"));
+    }
+
+    void receivedTextRaisesOnCommAndIsReadWhole() {
+        PseudoTerminal line;
+        mapPort(3, line.devicePath());
+        CommPort port;
+        port.setCommPort(3);
+        port.setPortOpen(true);
+        QSignalSpy onComm(&port, &CommPort::OnComm);
+        QVERIFY(line.send("v03/10/05:OK."));
+        QVERIFY(onComm.wait(2000));
+        QTRY_COMPARE(port.InBufferCount(), 13);
+        QCOMPARE(port.Input(), QStringLiteral("v03/10/05:OK."));
+        QCOMPARE(port.InBufferCount(), 0);
+        QCOMPARE(port.Input(), QString());
+    }
+
+    void unreadTextRaisesOnCommAgain() {
+        PseudoTerminal line;
+        mapPort(3, line.devicePath());
+        CommPort port;
+        port.setCommPort(3);
+        port.setPortOpen(true);
+        QSignalSpy onComm(&port, &CommPort::OnComm);
+        QVERIFY(line.send("OK."));
+        QVERIFY(onComm.wait(2000));
+        // Nobody reads: the link keeps saying that text is waiting.
+        QTRY_VERIFY_WITH_TIMEOUT(onComm.size() >= 3, 3000);
+        port.Input();
+        onComm.clear();
+        QTest::qWait(400);
+        QCOMPARE(onComm.size(), 0);
+    }
+
+    void textSentBeforeOpeningIsDropped() {
+        PseudoTerminal line;
+        mapPort(4, line.devicePath());
+        {
+            // Someone had the device and left text behind.
+            QVERIFY(line.send("stale."));
+            QTest::qWait(50);
+        }
+        CommPort port;
+        port.setCommPort(4);
+        port.setPortOpen(true);
+        QSignalSpy onComm(&port, &CommPort::OnComm);
+        QVERIFY(line.send("OK."));
+        QVERIFY(onComm.wait(2000));
+        QTRY_COMPARE(port.InBufferCount(), 3);
+        QCOMPARE(port.Input(), QStringLiteral("OK."));
+    }
+
+    void openFailureRaisesWithTheReason() {
+        QTemporaryDir dir;
+        const QString missing = dir.filePath(QStringLiteral("no-such-device"));
+        mapPort(5, missing);
+        CommPort port;
+        port.setCommPort(5);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot open port 5"));
+        try {
+            port.setPortOpen(true);
+            QFAIL("opening a missing device must fail");
+        } catch (const qm::RunTimeError& error) {
+            QCOMPARE(error.number(), qm::RunTimeError::PortOpenFailed);
+            QVERIFY2(error.description().contains(missing), qPrintable(error.description()));
+            QVERIFY2(error.description().contains(QStringLiteral("No such file or directory")),
+                     qPrintable(error.description()));
+        }
+        QVERIFY(!port.PortOpen());
+    }
+
+    void portNumberBelowOneCannotOpen() {
+        CommPort port;
+        port.setCommPort(-2);
+        QVERIFY_THROWS_EXCEPTION(qm::RunTimeError, port.setPortOpen(true));
+        try {
+            port.setPortOpen(true);
+        } catch (const qm::RunTimeError& error) {
+            QCOMPARE(error.number(), qm::RunTimeError::InvalidPortNumber);
+        }
+    }
+
+    void writeWithoutAnOpenPortIsIgnoredAndLogged() {
+        CommPort port; // port 0: never opened
+        QSignalSpy written(&port, &CommPort::commandWritten);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no open serial port.*port 0.*A"));
+        port.Output(QStringLiteral("A"));
+        QCOMPARE(written.size(), 0);
+        QCOMPARE(port.InBufferCount(), 0);
+        QCOMPARE(port.Input(), QString());
+    }
+
+    void lostDeviceIsReportedAndReopenedWhenBack() {
+        QTemporaryDir dir;
+        const QString link = dir.filePath(QStringLiteral("alarm-line"));
+        auto first = std::make_unique<PseudoTerminal>();
+        QVERIFY(QFile::link(first->devicePath(), link));
+        mapPort(7, link);
+
+        CommPort port;
+        port.setReconnectIntervalMs(100);
+        port.setCommPort(7);
+        port.setPortOpen(true);
+        QSignalSpy status(&port, &CommPort::statusMessage);
+
+        // The adapter is pulled while the port is open.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("device lost on port 7"));
+        first.reset();
+        QVERIFY(status.wait(3000));
+        QVERIFY(port.deviceLost());
+        QVERIFY(port.PortOpen());
+        QVERIFY(status.first().first().toString().contains(QStringLiteral("LOST")));
+
+        // Writes meanwhile neither block nor end the program.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("device lost, command not sent: a"));
+        port.Output(QStringLiteral("a"));
+        QTest::qWait(300); // a few reconnect attempts find nothing
+        QVERIFY(port.deviceLost());
+
+        // The adapter is back, at the same name.
+        PseudoTerminal second;
+        QFile::remove(link);
+        QVERIFY(QFile::link(second.devicePath(), link));
+        QTRY_VERIFY_WITH_TIMEOUT(!port.deviceLost(), 3000);
+        QVERIFY(status.last().first().toString().contains(QStringLiteral("RECONNECTED")));
+        port.Output(QStringLiteral("b"));
+        QCOMPARE(second.readAvailable(), QByteArray("b"));
+
+        // And the line reads again.
+        QSignalSpy onComm(&port, &CommPort::OnComm);
+        QVERIFY(second.send("OK."));
+        QString received;
+        QTRY_VERIFY_WITH_TIMEOUT((received += port.Input()).size() >= 3, 2000);
+        QCOMPARE(received, QStringLiteral("OK."));
+    }
+
+    void closingStopsReconnecting() {
+        QTemporaryDir dir;
+        const QString link = dir.filePath(QStringLiteral("closing-line"));
+        auto line = std::make_unique<PseudoTerminal>();
+        QVERIFY(QFile::link(line->devicePath(), link));
+        mapPort(8, link);
+        CommPort port;
+        port.setReconnectIntervalMs(50);
+        port.setCommPort(8);
+        port.setPortOpen(true);
+        QSignalSpy status(&port, &CommPort::statusMessage);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("device lost on port 8"));
+        line.reset();
+        QVERIFY(status.wait(3000));
+        port.setPortOpen(false);
+        QVERIFY(!port.deviceLost());
+        PseudoTerminal again;
+        QFile::remove(link);
+        QVERIFY(QFile::link(again.devicePath(), link));
+        QTest::qWait(300);
+        QVERIFY(!port.PortOpen());
+        QCOMPARE(status.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommPort)
+#include "tst_commport.moc"
