@@ -3,10 +3,11 @@
 #include "common/Clock.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr double SecondsPerDay = 86400.0;
-constexpr int SliceMs = 20;
+constexpr double SliceMs = 20.0;
 
 double secondsSinceMidnight() {
     const QTime time = qm::clock().now().time();
@@ -15,6 +16,8 @@ double secondsSinceMidnight() {
 } // namespace
 
 void Pause(float seconds) {
+    if (!(seconds > 0.0f)) // also catches NaN, which would never end the loop
+        return;
     double start = secondsSinceMidnight();
     for (;;) {
         const double now = secondsSinceMidnight();
@@ -23,6 +26,8 @@ void Pause(float seconds) {
         const double remaining = double(seconds) - (now - start);
         if (remaining <= 0.0)
             return;
-        qm::clock().sleepFor(std::clamp(int(remaining * 1000.0 + 0.5), 1, SliceMs));
+        // Clamped as a double first: a huge wait must not overflow the int.
+        const double sliceMs = std::clamp(std::ceil(remaining * 1000.0), 1.0, SliceMs);
+        qm::clock().sleepFor(int(sliceMs));
     }
 }

@@ -1,0 +1,85 @@
+#include "CommandLetters.h"
+
+#include <cmath>
+
+double roundHalfEven(double value) {
+    const double nearest = std::round(value); // halves away from zero
+    if (std::fabs(value - std::trunc(value)) == 0.5)
+        return 2.0 * std::round(value / 2.0);
+    return nearest;
+}
+
+double leadingNumber(const QString& text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    const qsizetype start = i;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    const auto digitsFrom = [&](qsizetype at) {
+        qsizetype end = at;
+        while (end < n && text[end].isDigit() && text[end].unicode() < 128)
+            ++end;
+        return end;
+    };
+    qsizetype end = digitsFrom(i);
+    bool anyDigit = end > i;
+    if (end < n && text[end] == u'.') {
+        const qsizetype fractionEnd = digitsFrom(end + 1);
+        anyDigit = anyDigit || fractionEnd > end + 1;
+        end = fractionEnd;
+    }
+    if (!anyDigit)
+        return 0.0;
+    if (end < n && (text[end] == u'e' || text[end] == u'E')) {
+        qsizetype exponent = end + 1;
+        if (exponent < n && (text[exponent] == u'+' || text[exponent] == u'-'))
+            ++exponent;
+        const qsizetype exponentEnd = digitsFrom(exponent);
+        if (exponentEnd > exponent)
+            end = exponentEnd; // only a complete exponent counts
+    }
+    // Out of range still counts: infinity for too large, zero for too small.
+    return text.mid(start, end - start).toDouble();
+}
+
+std::optional<QString> buzzerLetter(const QString& pattern) {
+    if (pattern == QLatin1String("#####"))
+        return QStringLiteral("a");
+    if (pattern == QLatin1String("##-##"))
+        return QStringLiteral("b");
+    if (pattern == QLatin1String("#-#-#"))
+        return QStringLiteral("c");
+    const double seconds = leadingNumber(pattern);
+    if (seconds > 0.0) {
+        const double code = roundHalfEven(seconds + 99.0);
+        if (!(code <= 255.0))
+            return std::nullopt;
+        return QString(QChar(char16_t(code)));
+    }
+    return pattern;
+}
+
+QString relayLetter(const QString& action) {
+    if (action == QLatin1String("ON") || action == QLatin1String("C"))
+        return QStringLiteral("B");
+    if (action == QLatin1String("OFF") || action == QLatin1String("O"))
+        return QStringLiteral("C");
+    return action;
+}
+
+QList<RelayStep> relaySequence(const QString& action) {
+    using K = RelayStep::Kind;
+    const auto send = [](const char* letter) {
+        return RelayStep{K::Send, QString::fromLatin1(letter), 0};
+    };
+    const auto wait = [](float seconds) { return RelayStep{K::Wait, {}, seconds}; };
+    const RelayStep yield{K::LetEventsRun, {}, 0};
+    if (action == QLatin1String("ALA"))
+        return {send("B"), wait(5), send("C"), yield, send("C"), wait(2), send("C")};
+    if (action == QLatin1String("ALB"))
+        return {send("B"), wait(2), send("C"), wait(1), send("B"), wait(2),
+                send("C"), yield,   send("C"), wait(2), send("C")};
+    return {};
+}

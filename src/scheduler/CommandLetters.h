@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The command letters the alarm circuit understands, worked out from the action
+// texts of the two schedule tables. Pure functions: no grid, no port, no clock.
+
+// Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2).
+double roundHalfEven(double value);
+
+// The number a text starts with: leading blanks are skipped, then an optional
+// sign, digits, a decimal point with digits and an exponent are read as far as
+// they go. "5 sec" reads 5, "2.5" reads 2.5, a text without a number reads 0.
+double leadingNumber(const QString& text);
+
+// The buzzer letter for a ring pattern (the column-2 text in lower case):
+// "#####" -> "a", "##-##" -> "b", "#-#-#" -> "c"; a text whose leading number n is
+// above 0 gives the character with code n + 99 ("1 sec" -> "d" ... "15 sec" -> "r");
+// any other text, the empty one included, is sent as it stands. A number so large
+// that the code would pass 255 gives no letter at all (std::nullopt): sending the
+// text itself would put stray letters such as the relay's "C" on the line.
+std::optional<QString> buzzerLetter(const QString& pattern);
+
+// The relay letter for an aux action (upper case): "ON" and "C" (close) switch the
+// relay on with "B", "OFF" and "O" (open) switch it off with "C"; any other text
+// is sent as it stands.
+QString relayLetter(const QString& action);
+
+// One step of a timed relay sequence.
+struct RelayStep {
+    enum class Kind { Send, Wait, LetEventsRun };
+    Kind kind;
+    QString letter;    // Send
+    float seconds = 0; // Wait
+
+    bool operator==(const RelayStep&) const = default;
+};
+
+// The timed sequences of the aux actions "ALA" (on five seconds) and "ALB" (on two,
+// off one, on two); both end with the off letter three times. Empty for any other
+// action.
+QList<RelayStep> relaySequence(const QString& action);

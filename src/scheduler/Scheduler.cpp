@@ -1,0 +1,277 @@
+#include "Scheduler.h"
+
+#include "CommandLetters.h"
+#include "GridAddressKeeper.h"
+#include "Pause.h"
+#include "SchedulerTexts.h"
+
+#include "common/Clock.h"
+#include "common/EventPump.h"
+#include "common/Logging.h"
+#include "schedule/SpreadGrid.h"
+
+#include <cmath>
+
+namespace {
+const QString CommandSent = QStringLiteral("COMMAND SENT");
+constexpr float AuxDelaySeconds = 9;
+
+// A local date and minute, "yyyy-MM-dd HH:mm"; ordered as text, free of time zones,
+// so a minute that a clock change repeats is still the same minute.
+QString minuteKey(const QDate& date, const QString& minute) {
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + minute;
+}
+QString minuteKey(const QDateTime& at) {
+    return minuteKey(at.date(), minuteText(at));
+}
+
+const char* tableName(ScheduleKind kind) {
+    return kind == ScheduleKind::Buzzer ? "buzzer" : "aux";
+}
+} // namespace
+
+Scheduler::Scheduler(SpreadGrid* Grid, SpreadGrid* AGrid, QObject* parent)
+    : QObject(parent), buzzerGrid(Grid), auxGrid(AGrid) {}
+
+SpreadGrid* Scheduler::grid(ScheduleKind kind) const {
+    return kind == ScheduleKind::Buzzer ? buzzerGrid.data() : auxGrid.data();
+}
+
+// ---- searches ----
+
+QString Scheduler::search(ScheduleKind kind, const QDateTime& at, SearchFrom from) {
+    TableState& s = state(kind);
+    const QString now = minuteText(at);
+    NextEvent event;
+    if (SpreadGrid* g = grid(kind))
+        event = findNextEvent(*g, kind, now, from);
+    s.next = event.time;
+    s.action = event.action;
+    s.row = event.row;
+    // A time ahead of the search falls due today; a wrap to row 1 on a later day.
+    s.dueKey.clear();
+    if (isScheduleTime(event.time)) {
+        const int order = QString::compare(event.time, now);
+        const bool today = from == SearchFrom::After ? order > 0 : order >= 0;
+        s.dueKey = minuteKey(today ? at.date() : at.date().addDays(1), event.time);
+    }
+    const QString id = alarmIdText(event.row);
+    if (kind == ScheduleKind::Buzzer)
+        emit AIDChanged(id);
+    else
+        emit AIDUChanged(id);
+    return event.time;
+}
+
+QString Scheduler::GetNextAlarm() {
+    return search(ScheduleKind::Buzzer, qm::clock().now(), SearchFrom::After);
+}
+
+QString Scheduler::GetNextAux() {
+    return search(ScheduleKind::Aux, qm::clock().now(), SearchFrom::After);
+}
+
+void Scheduler::activate() {
+    GetNextAlarm();
+    GetNextAux();
+    emit AlarmChanged(buzzer.next + QStringLiteral(":00"));
+    emit AlarmUChanged(aux.next + QStringLiteral(":00 ") + aux.action);
+}
+
+QString Scheduler::tableResorted(ScheduleKind kind) {
+    const QString next = search(kind, qm::clock().now(), SearchFrom::After);
+    const QString caption = next + QStringLiteral(":00");
+    if (kind == ScheduleKind::Buzzer)
+        emit AlarmChanged(caption);
+    else
+        emit AlarmUChanged(caption);
+    return next;
+}
+
+void Scheduler::showNext(ScheduleKind kind) {
+    const TableState& s = state(kind);
+    if (kind == ScheduleKind::Buzzer)
+        emit AlarmChanged(s.next + QStringLiteral(":00 ") + s.action.toUpper());
+    else
+        emit AlarmUChanged(s.next + QStringLiteral(":00 ") + s.action);
+}
+
+// ---- the tick ----
+
+void Scheduler::Timer1_Timer() {
+    const QDateTime at = qm::clock().now();
+    emit DClockChanged(at.time().toString(QStringLiteral("HH:mm:ss")));
+    const QString nowKey = minuteKey(at);
+    catchUp(ScheduleKind::Buzzer, at, nowKey);
+    catchUp(ScheduleKind::Aux, at, nowKey);
+    // Both items are taken before the tick first lets events run, so that nothing
+    // running there (a nested tick, an activation, a re-sort) can take or move them.
+    DueItem buzzerItem;
+    DueItem auxItem;
+    const bool buzzerDue = takeDueItem(ScheduleKind::Buzzer, at, nowKey, buzzerItem);
+    const bool auxDue = takeDueItem(ScheduleKind::Aux, at, nowKey, auxItem);
+    if (buzzerDue)
+        dispatchBuzzer(buzzerItem, at, nowKey);
+    if (auxDue)
+        dispatchAux(auxItem, nowKey);
+}
+
+// A minute that no tick saw (suspend, clock stepped forward, the hour a clock change
+// skips) is not made up, but the table moves on to its next item still ahead
+// instead of waiting for that time to come round again. A clock set back by more
+// than a day finds its next item afresh too.
+void Scheduler::catchUp(ScheduleKind kind, const QDateTime& at, const QString& nowKey) {
+    const TableState& s = state(kind);
+    if (s.dueKey.isEmpty())
+        return;
+    const QDate dueDate = QDate::fromString(s.dueKey.left(10), QStringLiteral("yyyy-MM-dd"));
+    const bool missed = nowKey > s.dueKey;
+    const bool clockWentBack = dueDate > at.date().addDays(1);
+    if (!missed && !clockWentBack)
+        return;
+    qCWarning(lcScheduler).noquote()
+        << QStringLiteral("%1 item of row %2 due %3 %4 at %5; moving on")
+               .arg(QLatin1String(tableName(kind)))
+               .arg(s.row)
+               .arg(s.dueKey, missed ? QStringLiteral("missed") : QStringLiteral("is out of reach"),
+                    nowKey);
+    search(kind, at, SearchFrom::AtOrAfter);
+    showNext(kind);
+}
+
+// Takes the table's item when it falls due now: remembers it, marks its minute as
+// handled and moves the table on, all before anything else may run.
+bool Scheduler::takeDueItem(ScheduleKind kind, const QDateTime& at, const QString& nowKey,
+                            DueItem& item) {
+    TableState& s = state(kind);
+    if (s.dueKey.isEmpty() || s.dueKey != nowKey || s.handledKey == nowKey)
+        return false;
+    item.time = s.next;
+    item.action = s.action;
+    item.row = s.row;
+    item.cells.clear();
+    if (SpreadGrid* g = grid(kind)) {
+        const GridAddressKeeper keep(*g);
+        g->setRow(s.row);
+        for (int col = 1; col <= g->MaxCols(); ++col) {
+            g->setCol(col);
+            item.cells.append(g->Value());
+        }
+    }
+    s.handledKey = nowKey;
+    s.last = s.next;
+    search(kind, at, SearchFrom::After);
+    return true;
+}
+
+// A weekday box counts as ticked when its value is a number of size 1; anything
+// that does not read as a number counts as not ticked.
+bool Scheduler::appliesOn(const DueItem& item, const QDate& day) {
+    const int column = dayColumn(day);
+    const QString value = item.cells.value(column - 1).trimmed();
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    if (!isNumber) {
+        qCWarning(lcScheduler).noquote()
+            << QStringLiteral("row %1, column %2 holds \"%3\", not a number: taken as unticked")
+                   .arg(item.row)
+                   .arg(column)
+                   .arg(value);
+        return false;
+    }
+    return std::fabs(number) == 1.0;
+}
+
+void Scheduler::countDispatch() {
+    commandCount += 1;
+    emit ACChanged(formatCommandCount(commandCount));
+    emit DisplayChanged(CommandSent);
+}
+
+void Scheduler::send(const QString& text) {
+    if (portNumber == 0 || text.isEmpty())
+        return;
+    if (!sendCommand) {
+        qCWarning(lcScheduler) << "no serial link connected; not sent:" << text;
+        return;
+    }
+    sendCommand(text);
+}
+
+void Scheduler::logDispatch(ScheduleKind kind, const DueItem& item, const QString& nowKey,
+                            const QString& letters) const {
+    const QString outcome = portNumber == 0     ? QStringLiteral("not sent, no port")
+                            : letters.isEmpty() ? QStringLiteral("nothing to send")
+                                                : QStringLiteral("sent");
+    qCInfo(lcScheduler).noquote() << QStringLiteral("%1 %2 row %3 \"%4\": letters \"%5\" %6")
+                                         .arg(nowKey, QLatin1String(tableName(kind)))
+                                         .arg(item.row)
+                                         .arg(item.action, letters, outcome);
+}
+
+void Scheduler::dispatchBuzzer(const DueItem& item, const QDateTime& at, const QString& nowKey) {
+    if (appliesOn(item, at.date())) {
+        countDispatch();
+        qm::letEventsRun();
+        if (const auto letter = buzzerLetter(item.action)) {
+            logDispatch(ScheduleKind::Buzzer, item, nowKey, *letter);
+            send(*letter);
+        } else {
+            qCWarning(lcScheduler).noquote()
+                << QStringLiteral("%1 buzzer row %2 \"%3\": too many seconds for the circuit; "
+                                  "nothing sent")
+                       .arg(nowKey)
+                       .arg(item.row)
+                       .arg(item.action);
+        }
+    } else {
+        qCInfo(lcScheduler).noquote()
+            << QStringLiteral("%1 buzzer row %2: not ticked for today").arg(nowKey).arg(item.row);
+    }
+    qm::letEventsRun();
+    showNext(ScheduleKind::Buzzer);
+}
+
+void Scheduler::dispatchAux(const DueItem& item, const QString& nowKey) {
+    qm::letEventsRun();
+    Pause(AuxDelaySeconds); // the relay follows the buzzer by nine seconds
+    const QDate day = qm::clock().now().date();
+    if (appliesOn(item, day)) {
+        countDispatch();
+        qm::letEventsRun();
+        const QList<RelayStep> sequence = relaySequence(item.action);
+        if (sequence.isEmpty()) {
+            const QString letter = relayLetter(item.action);
+            logDispatch(ScheduleKind::Aux, item, nowKey, letter);
+            send(letter);
+        } else {
+            QString letters;
+            for (const RelayStep& step : sequence)
+                letters += step.letter;
+            logDispatch(ScheduleKind::Aux, item, nowKey, letters);
+            if (portNumber != 0)
+                playRelaySequence(sequence);
+        }
+    } else {
+        qCInfo(lcScheduler).noquote()
+            << QStringLiteral("%1 aux row %2: not ticked for today").arg(nowKey).arg(item.row);
+    }
+    qm::letEventsRun();
+    showNext(ScheduleKind::Aux);
+}
+
+void Scheduler::playRelaySequence(const QList<RelayStep>& sequence) {
+    for (const RelayStep& step : sequence) {
+        switch (step.kind) {
+        case RelayStep::Kind::Send:
+            send(step.letter);
+            break;
+        case RelayStep::Kind::Wait:
+            Pause(step.seconds);
+            break;
+        case RelayStep::Kind::LetEventsRun:
+            qm::letEventsRun();
+            break;
+        }
+    }
+}

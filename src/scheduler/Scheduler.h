@@ -1,0 +1,120 @@
+#pragma once
+
+#include "CommandLetters.h"
+#include "NextEventSearch.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class SpreadGrid;
+
+// The clock tick and the dispatch of due schedule items. Every 800 ms the main
+// window's Timer1 calls Timer1_Timer(): it shows the time and, in the first tick of
+// an item's minute, sends the item's command letter (or relay sequence) when the
+// item's weekday box for today is ticked, then moves on to the table's next item.
+//
+// The scheduler reads the two tables through the grid, writes the status labels
+// through its signals and sends through the installed SendCommand; it knows no
+// widget and no serial port.
+//
+// Handlers may run inside the tick where it lets events run (a nested tick, an
+// activation, a re-sort). The tick therefore takes its due items and marks them
+// handled before it first lets events run: whatever runs there, each item that
+// fell due is sent, once, with its own command. The guard holds the date with the minute, so an
+// item that is its table's only time still falls due on each later day.
+class Scheduler : public QObject {
+    Q_OBJECT
+public:
+    using SendCommand = std::function<void(const QString&)>;
+
+    Scheduler(SpreadGrid* Grid, SpreadGrid* AGrid, QObject* parent = nullptr);
+
+    // 0 means no serial port: everything runs but nothing is sent.
+    void setPortNumber(qint16 port) { portNumber = port; }
+    qint16 PortNumber() const { return portNumber; }
+    // Writes one command text to the alarm circuit, unchanged.
+    void setSendCommand(SendCommand send) { sendCommand = std::move(send); }
+
+    // The first search, when the main window is activated: stores NextAlarm and
+    // NextAux, writes Alarm ("HH:MM:00") and AlarmU ("HH:MM:00 ACTION").
+    void activate();
+    // After a table was re-sorted on leaving it: searches that table again, stores
+    // NextAlarm or NextAux and writes Alarm or AlarmU as "HH:MM:00". Returns the time.
+    QString tableResorted(ScheduleKind kind);
+
+    // The next-event searches. Each finds the table's next item after the current
+    // minute, stores its time (NextAlarm / NextAux) with its action and row, writes
+    // AID / AIDU, and returns the time text.
+    QString GetNextAlarm();
+    QString GetNextAux();
+
+    // Schedule state, for the window and for tests.
+    const QString& NextAlarm() const { return buzzer.next; }
+    const QString& LastAlarm() const { return buzzer.last; }
+    const QString& AlarmPattern() const { return buzzer.action; }
+    int AlarmRow() const { return buzzer.row; }
+    const QString& NextAux() const { return aux.next; }
+    const QString& LastAux() const { return aux.last; }
+    const QString& AuxAction() const { return aux.action; }
+    int AuxRow() const { return aux.row; }
+    double CommandCount() const { return commandCount; }
+
+public slots:
+    // One clock tick; Timer1 runs it every 800 ms, start-up once directly.
+    void Timer1_Timer();
+
+signals:
+    // The status labels of the main window; connect each to its QLabel::setText.
+    void DClockChanged(const QString& text);
+    void ACChanged(const QString& text);
+    void DisplayChanged(const QString& text);
+    void AlarmChanged(const QString& text);
+    void AlarmUChanged(const QString& text);
+    void AIDChanged(const QString& text);
+    void AIDUChanged(const QString& text);
+
+private:
+    struct TableState {
+        QString next;       // NextAlarm / NextAux
+        QString last;       // LastAlarm / LastAux
+        QString action;     // AlarmPattern / AuxAction
+        int row = 0;        // AlarmRow / AuxRow
+        QString dueKey;     // "yyyy-MM-dd HH:mm" when `next` falls due; empty: never
+        QString handledKey; // "yyyy-MM-dd HH:mm" of the item handled last
+    };
+    // The item that fell due, as it stood when its minute came: its time, action,
+    // row and the values of its row's cells by column (weekday boxes included).
+    struct DueItem {
+        QString time;
+        QString action;
+        int row = 0;
+        QStringList cells;
+    };
+
+    TableState& state(ScheduleKind kind) { return kind == ScheduleKind::Buzzer ? buzzer : aux; }
+    SpreadGrid* grid(ScheduleKind kind) const;
+    QString search(ScheduleKind kind, const QDateTime& at, SearchFrom from);
+    void catchUp(ScheduleKind kind, const QDateTime& at, const QString& nowKey);
+    bool takeDueItem(ScheduleKind kind, const QDateTime& at, const QString& nowKey, DueItem& item);
+    static bool appliesOn(const DueItem& item, const QDate& day);
+    void countDispatch();
+    void send(const QString& text);
+    void logDispatch(ScheduleKind kind, const DueItem& item, const QString& nowKey,
+                     const QString& letters) const;
+    void dispatchBuzzer(const DueItem& item, const QDateTime& at, const QString& nowKey);
+    void dispatchAux(const DueItem& item, const QString& nowKey);
+    void playRelaySequence(const QList<RelayStep>& sequence);
+    void showNext(ScheduleKind kind);
+
+    QPointer<SpreadGrid> buzzerGrid;
+    QPointer<SpreadGrid> auxGrid;
+    SendCommand sendCommand;
+    qint16 portNumber = 0;
+    TableState buzzer;
+    TableState aux;
+    double commandCount = 0;
+};

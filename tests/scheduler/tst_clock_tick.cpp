@@ -1,0 +1,232 @@
+#include "SchedulerFixture.h"
+
+#include "common/EventPump.h"
+
+#include <QtTest>
+
+// The clock tick: when items fall due, what they send, and what the labels show.
+class TestClockTick : public QObject {
+    Q_OBJECT
+private slots:
+    void showsTheClockEveryTick() {
+        SchedulerRig rig(at(14, "09:05:07"));
+        rig.scheduler.Timer1_Timer(); // the start-up tick, before any search
+        QCOMPARE(rig.DClock, QStringLiteral("09:05:07"));
+        QVERIFY(rig.sent.isEmpty());
+        rig.clock.advanceMs(55'000'000); // past midnight
+        rig.scheduler.Timer1_Timer();
+        QCOMPARE(rig.DClock, QStringLiteral("00:21:47"));
+    }
+
+    void severalTicksInOneMinuteSendOnce() {
+        SchedulerRig rig(at(14, "11:59:50"));
+        putItem(*rig.Grid, 1, "12:00", "#####");
+        putItem(*rig.Grid, 2, "12:30", "5 SEC");
+        rig.scheduler.activate();
+        rig.tickUntil(at(14, "12:01:00"));
+        QCOMPARE(rig.sentAt(), QStringList{"12:00:00 a"});
+        QCOMPARE(rig.AC, QStringLiteral("1"));
+        QCOMPARE(rig.Display, QStringLiteral("COMMAND SENT"));
+        QCOMPARE(rig.scheduler.LastAlarm(), QStringLiteral("12:00"));
+        QCOMPARE(rig.scheduler.NextAlarm(), QStringLiteral("12:30"));
+        QCOMPARE(rig.Alarm, QStringLiteral("12:30:00 5 SEC"));
+        QCOMPARE(rig.AID, QStringLiteral("ALARM #02"));
+    }
+
+    void itemNotTickedForTodayIsPassedQuietly() {
+        SchedulerRig rig(at(14, "07:29:00")); // a Monday
+        putItem(*rig.Grid, 1, "07:30", "#####", "0111111");
+        putItem(*rig.Grid, 2, "08:00", "##-##");
+        rig.scheduler.activate();
+        rig.tickUntil(at(14, "07:31:00"));
+        QVERIFY(rig.sent.isEmpty());
+        QVERIFY(rig.AC.isEmpty());
+        QVERIFY(rig.Display.isEmpty());
+        QCOMPARE(rig.scheduler.CommandCount(), 0.0);
+        QCOMPARE(rig.scheduler.LastAlarm(), QStringLiteral("07:30"));
+        QCOMPARE(rig.Alarm, QStringLiteral("08:00:00 ##-##"));
+    }
+
+    void singleItemIsSentOnceInItsMinute() {
+        SchedulerRig rig(at(14, "07:29:00"));
+        putItem(*rig.Grid, 1, "07:30", "#####");
+        rig.scheduler.activate();
+        rig.tickUntil(at(14, "07:32:00"));
+        QCOMPARE(rig.sentAt(), QStringList{"07:30:00 a"});
+        QCOMPARE(rig.scheduler.NextAlarm(), QStringLiteral("07:30"));
+        QCOMPARE(rig.scheduler.LastAlarm(), QStringLiteral("07:30"));
+        QCOMPARE(rig.Alarm, QStringLiteral("07:30:00 #####"));
+    }
+
+    void buzzerFirstThenAuxNineSecondsLater() {
+        SchedulerRig rig(at(14, "11:59:59"));
+        putItem(*rig.Grid, 1, "12:00", "#####");
+        putItem(*rig.AGrid, 1, "12:00", "on");
+        putItem(*rig.AGrid, 2, "16:30", "off");
+        rig.scheduler.activate();
+        rig.tickUntil(at(14, "12:01:00"));
+        QCOMPARE(rig.sentAt(), (QStringList{"12:00:00 a", "12:00:09 B"}));
+        QCOMPARE(rig.AC, QStringLiteral("2"));
+        QCOMPARE(rig.scheduler.LastAux(), QStringLiteral("12:00"));
+        QCOMPARE(rig.AlarmU, QStringLiteral("16:30:00 OFF"));
+        QCOMPARE(rig.AIDU, QStringLiteral("ALARM #02"));
+    }
+
+    void weekdayBoxDecides_data() {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<int>("column");
+        QTest::newRow("Monday") << 14 << 3;
+        QTest::newRow("Thursday") << 17 << 6;
+        QTest::newRow("Sunday") << 20 << 9;
+    }
+    void weekdayBoxDecides() {
+        QFETCH(int, day);
+        QFETCH(int, column);
+        for (const bool ticked : {true, false}) {
+            SchedulerRig rig(at(day, "06:59:55"));
+            QString days = ticked ? "0000000" : "1111111";
+            days[column - 3] = ticked ? u'1' : u'0';
+            putItem(*rig.Grid, 1, "07:00", "#####", days);
+            putItem(*rig.AGrid, 1, "07:00", "ON", days);
+            rig.scheduler.activate();
+            rig.tickUntil(at(day, "07:01:00"));
+            QCOMPARE(rig.sentTexts(), ticked ? (QStringList{"a", "B"}) : QStringList());
+        }
+    }
+
+    void buzzerLetters_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("3 SEC") << "3 SEC" << QStringList{"f"};
+        QTest::newRow("15 SEC") << "15 SEC" << QStringList{"r"};
+        QTest::newRow("#-#-#") << "#-#-#" << QStringList{"c"};
+        QTest::newRow("##-##") << "##-##" << QStringList{"b"};
+        QTest::newRow("typed text") << "zz" << QStringList{"zz"};
+        QTest::newRow("empty") << "" << QStringList{};
+        QTest::newRow("too many seconds") << "200 SEC" << QStringList{};
+    }
+    void buzzerLetters() {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, sent);
+        SchedulerRig rig(at(14, "12:29:58"));
+        putItem(*rig.Grid, 1, "12:30", pattern);
+        rig.scheduler.activate();
+        rig.tickUntil(at(14, "12:31:00"));
+        QCOMPARE(rig.sentTexts(), sent);
+        // It applied on its day: counted and announced even when nothing went out.
+        QCOMPARE(rig.AC, QStringLiteral("1"));
+        QCOMPARE(rig.Display, QStringLiteral("COMMAND SENT"));
+    }
+
+    void auxLetters_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("on typed in lower case") << "on" << QStringList{"B"};
+        QTest::newRow("close") << "C" << QStringList{"B"};
+        QTest::newRow("OFF") << "OFF" << QStringList{"C"};
+        QTest::newRow("open") << "O" << QStringList{"C"};
+        QTest::newRow("other text") << "xy" << QStringList{"XY"};
+        QTest::newRow("empty") << "" << QStringList{};
+    }
+    void auxLetters() {
+        QFETCH(QString, action);
+        QFETCH(QStringList, sent);
+        SchedulerRig rig(at(14, "16:29:58"));
+        putItem(*rig.AGrid, 1, "16:30", action);
+        rig.scheduler.activate();
+        rig.tickUntil(at(14, "16:31:00"));
+        QCOMPARE(rig.sentTexts(), sent);
+        QCOMPARE(rig.AC, QStringLiteral("1"));
+    }
+
+    void relaySequencesKeepTheirRhythm_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<QStringList>("yieldsAt");
+        // After the tick's start at 06:00:00.2: nine seconds, then the sequence.
+        QTest::newRow("ALB") << "ALB"
+                             << QStringList{"06:00:09.200 B", "06:00:11.200 C", "06:00:12.200 B",
+                                            "06:00:14.200 C", "06:00:14.200 C", "06:00:16.200 C"}
+                             << QStringList{"06:00:00.200", "06:00:09.200", "06:00:14.200",
+                                            "06:00:16.200"};
+        QTest::newRow("ALA") << "ALA"
+                             << QStringList{"06:00:09.200 B", "06:00:14.200 C", "06:00:14.200 C",
+                                            "06:00:16.200 C"}
+                             << QStringList{"06:00:00.200", "06:00:09.200", "06:00:14.200",
+                                            "06:00:16.200"};
+    }
+    void relaySequencesKeepTheirRhythm() {
+        QFETCH(QString, action);
+        QFETCH(QStringList, sent);
+        QFETCH(QStringList, yieldsAt);
+        SchedulerRig rig(at(14, "05:59:59"));
+        putItem(*rig.AGrid, 1, "06:00", action);
+        rig.scheduler.activate();
+        rig.clock.advanceMs(1200);
+        QStringList yields;
+        {
+            qm::ScopedEventHook hook(
+                [&] { yields << rig.clock.now().toString(QStringLiteral("HH:mm:ss.zzz")); });
+            rig.scheduler.Timer1_Timer();
+        }
+        QStringList got;
+        for (const auto& s : rig.sent)
+            got << s.when.toString(QStringLiteral("HH:mm:ss.zzz ")) + s.text;
+        QCOMPARE(got, sent);
+        QCOMPARE(yields, yieldsAt);
+    }
+
+    void withoutPortEverythingButSending() {
+        SchedulerRig rig(at(14, "05:59:59"), /*port*/ 0);
+        putItem(*rig.Grid, 1, "06:00", "#####");
+        putItem(*rig.AGrid, 1, "06:00", "ALA");
+        rig.scheduler.activate();
+        rig.clock.advanceMs(1200);
+        rig.scheduler.Timer1_Timer();
+        QVERIFY(rig.sent.isEmpty());
+        QCOMPARE(rig.AC, QStringLiteral("2"));
+        QCOMPARE(rig.Display, QStringLiteral("COMMAND SENT"));
+        QCOMPARE(rig.clock.totalSleptMs(), 9000); // the nine seconds, no relay waits
+        QCOMPARE(rig.scheduler.LastAux(), QStringLiteral("06:00"));
+    }
+
+    void countShowsThousands() {
+        SchedulerRig rig(at(14, "07:29:00"));
+        putItem(*rig.Grid, 1, "07:30", "#####");
+        rig.scheduler.activate();
+        for (int day = 0; day < 1000; ++day) {
+            rig.clock.setNow(at(14, "07:30:00").addDays(day));
+            rig.scheduler.Timer1_Timer();
+            rig.clock.advanceMs(800);
+            rig.scheduler.Timer1_Timer(); // a second tick in the minute sends nothing
+        }
+        QCOMPARE(rig.sent.size(), 1000);
+        QCOMPARE(rig.AC, QStringLiteral("1,000"));
+    }
+
+    void tickLeavesTheGridAddressed() {
+        SchedulerRig rig(at(14, "11:59:59"));
+        putItem(*rig.Grid, 1, "12:00", "#####");
+        putItem(*rig.AGrid, 1, "12:00", "ON");
+        rig.scheduler.activate();
+        rig.Grid->setRow(5);
+        rig.Grid->setCol(2);
+        rig.AGrid->setRow(7);
+        rig.AGrid->setCol(10);
+        rig.tickUntil(at(14, "12:00:30"));
+        QCOMPARE(rig.sent.size(), 2);
+        QCOMPARE((QList<int>{rig.Grid->Row(), rig.Grid->Col(), rig.AGrid->Row(), rig.AGrid->Col()}),
+                 (QList<int>{5, 2, 7, 10}));
+    }
+
+    void sendsOnlyTheCommandText() {
+        SchedulerRig rig(at(14, "11:59:59"));
+        putItem(*rig.Grid, 1, "12:00", "7 sec");
+        rig.scheduler.activate();
+        rig.tickUntil(at(14, "12:00:30"));
+        QCOMPARE(rig.sentTexts(), QStringList{"j"}); // one letter, no terminator
+    }
+};
+
+QTEST_MAIN(TestClockTick)
+#include "tst_clock_tick.moc"
