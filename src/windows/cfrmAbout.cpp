@@ -117,7 +117,9 @@ cfrmAbout::cfrmAbout() {
 
 // Places the window and writes the texts that never change during a run.
 void cfrmAbout::Form_Load() {
-    Author->setText(AboutTexts::authorText());
+    authorText = AboutTexts::authorText();
+    // Each line feed + carriage return pair is one line break on screen.
+    Author->setText(QString(authorText).replace(QStringLiteral("\n\r"), QStringLiteral("\n")));
     Build->setText(AboutTexts::buildText(AboutTexts::ProgramFileVersion));
     // The window keeps the size it loads with, so the captions start-up writes later
     // (a short program name and version text) leave it centred where it is.
@@ -146,7 +148,7 @@ QString cfrmAbout::buildCaption() const {
     return Build->text();
 }
 QString cfrmAbout::authorCaption() const {
-    return Author->text();
+    return authorText;
 }
 
 void cfrmAbout::cmdDisplayLegalAgreement_Click() {

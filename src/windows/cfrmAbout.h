@@ -30,6 +30,7 @@ public:
     QString versionCaption() const;
     void setVersionCaption(const QString& text);
     QString buildCaption() const;
+    // The contact block as written, line feed + carriage return pairs included.
     QString authorCaption() const;
 
 public slots:
@@ -48,4 +49,5 @@ private:
     QLabel* Picture2 = nullptr;
     QPushButton* cmdDisplayLegalAgreement = nullptr;
     QPushButton* ok = nullptr;
+    QString authorText;
 };

@@ -47,7 +47,12 @@ private slots:
         auto* author = about.findChild<QLabel*>(QStringLiteral("Author"));
         QVERIFY(version && build && author);
         QCOMPARE(build->text(), QStringLiteral("1.0.24"));
-        QCOMPARE(author->text(), AboutTexts::authorText());
+        // On screen: one item per line, one empty line before the e-mail address.
+        const QStringList shown = author->text().split(u'\n');
+        QCOMPARE(shown.size(), 9);
+        QVERIFY(shown[5].startsWith(QStringLiteral("Tel. ")));
+        QCOMPARE(shown[6], QString());
+        QVERIFY(!author->text().contains(u'\r'));
         QCOMPARE(frameOf(version)->title(), QStringLiteral("Version:"));
         QCOMPARE(frameOf(build), frameOf(version));
         QCOMPARE(frameOf(author)->title(), QStringLiteral("Created By:"));
