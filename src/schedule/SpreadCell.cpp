@@ -42,7 +42,9 @@ QString normalizeTime(const QString& typed, bool withSeconds) {
     const int second = match.captured(3).isEmpty() ? 0 : match.captured(3).toInt();
     if (hour > 23 || minute > 59 || second > 59)
         return {};
-    QString result = QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
+    QString result = QStringLiteral("%1:%2")
+                         .arg(hour, 2, 10, QLatin1Char('0'))
+                         .arg(minute, 2, 10, QLatin1Char('0'));
     if (withSeconds)
         result += QStringLiteral(":%1").arg(second, 2, 10, QLatin1Char('0'));
     return result;

@@ -1,7 +1,9 @@
 #include "SpreadGrid.h"
 
+#include "SpreadDelegate.h"
 #include "SpreadModel.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -13,9 +15,10 @@ SpreadGrid::PrintEngine& printEngine() {
 } // namespace
 
 SpreadGrid::SpreadGrid(QWidget* parent, int rows, int cols)
-    : QTableView(parent), model(new SpreadModel(rows, cols, this)) {
-    setModel(model);
+    : QTableView(parent), sheet(new SpreadModel(rows, cols, this)) {
+    setModel(sheet);
     applyDelegates();
+    connect(qApp, &QApplication::focusChanged, this, &SpreadGrid::focusMoved);
 }
 
 SpreadGrid::~SpreadGrid() = default;
@@ -29,14 +32,14 @@ SpreadGrid::Range SpreadGrid::addressed() const {
     Range range{};
     if (addrRow == -1) {
         range.firstRow = 1;
-        range.lastRow = model->maxRows();
+        range.lastRow = sheet->maxRows();
     } else {
         range.firstRow = addrRow;
         range.lastRow = blockMode ? addrRow2 : addrRow;
     }
     if (addrCol == -1) {
         range.firstCol = 1;
-        range.lastCol = model->maxCols();
+        range.lastCol = sheet->maxCols();
     } else {
         range.firstCol = addrCol;
         range.lastCol = blockMode ? addrCol2 : addrCol;
@@ -48,46 +51,56 @@ SpreadGrid::Range SpreadGrid::addressed() const {
     return range;
 }
 
-QString SpreadGrid::Text() const { return model->cell(addrRow, addrCol).text; }
+QString SpreadGrid::Text() const {
+    return sheet->cell(addrRow, addrCol).text;
+}
 
-QString SpreadGrid::cellText(int row, int col) const { return model->cell(row, col).text; }
+QString SpreadGrid::cellText(int row, int col) const {
+    return sheet->cell(row, col).text;
+}
 
 void SpreadGrid::setText(const QString& text) {
     const Range range = addressed();
     if (addrRow == 0 || (!blockMode && addrRow >= 0)) {
-        model->setCellText(addrRow, addrCol, text);
+        sheet->setCellText(addrRow, addrCol, text);
         return;
     }
     for (int r = range.firstRow; r <= range.lastRow; ++r)
         for (int c = range.firstCol; c <= range.lastCol; ++c)
-            model->setCellText(r, c, text);
+            sheet->setCellText(r, c, text);
 }
 
-QString SpreadGrid::Value() const { return Text(); }
+QString SpreadGrid::Value() const {
+    return Text();
+}
 
-void SpreadGrid::setValue(bool ticked) { setValue(ticked ? QStringLiteral("1") : QStringLiteral("0")); }
+void SpreadGrid::setValue(bool ticked) {
+    setValue(ticked ? QStringLiteral("1") : QStringLiteral("0"));
+}
 
 void SpreadGrid::setValue(const QString& value) {
     const Range range = addressed();
     for (int r = range.firstRow; r <= range.lastRow; ++r)
         for (int c = range.firstCol; c <= range.lastCol; ++c)
-            model->setCellText(r, c, value);
+            sheet->setCellText(r, c, value);
     if (addrRow == -1)
         for (int c = range.firstCol; c <= range.lastCol; ++c)
-            model->setColumnDefaultText(c, value);
+            sheet->setColumnDefaultText(c, value);
 }
 
 void SpreadGrid::setCellType(const CellFormat& format) {
     const Range range = addressed();
     for (int r = range.firstRow; r <= range.lastRow; ++r)
         for (int c = range.firstCol; c <= range.lastCol; ++c)
-            model->setCellFormat(r, c, format);
+            sheet->setCellFormat(r, c, format);
     if (addrRow == -1)
         for (int c = range.firstCol; c <= range.lastCol; ++c)
-            model->setColumnDefaultFormat(c, format);
+            sheet->setColumnDefaultFormat(c, format);
 }
 
-CellFormat SpreadGrid::CellType() const { return model->cell(addrRow, addrCol).format; }
+CellFormat SpreadGrid::CellType() const {
+    return sheet->cell(addrRow, addrCol).format;
+}
 
 double SpreadGrid::ColWidth(int col) const {
     const int chars = fontMetrics().averageCharWidth();
@@ -100,11 +113,21 @@ void SpreadGrid::setColWidth(int col, double width) {
     setColumnWidth(col - 1, int(width * chars + 0.5) + 6);
 }
 
-int SpreadGrid::MaxRows() const { return model->maxRows(); }
-void SpreadGrid::setMaxRows(int rows) { model->setMaxRows(rows); }
-int SpreadGrid::MaxCols() const { return model->maxCols(); }
-int SpreadGrid::DataRowCnt() const { return model->lastRowWithData(); }
-int SpreadGrid::DataColCnt() const { return model->lastColWithData(); }
+int SpreadGrid::MaxRows() const {
+    return sheet->maxRows();
+}
+void SpreadGrid::setMaxRows(int rows) {
+    sheet->setMaxRows(rows);
+}
+int SpreadGrid::MaxCols() const {
+    return sheet->maxCols();
+}
+int SpreadGrid::DataRowCnt() const {
+    return sheet->lastRowWithData();
+}
+int SpreadGrid::DataColCnt() const {
+    return sheet->lastColWithData();
+}
 
 void SpreadGrid::setSortKey(int index, int col) {
     if (index == 1)
@@ -119,13 +142,13 @@ void SpreadGrid::setSortKeyOrder(int index, int order) {
 bool SpreadGrid::setAction(int action) {
     switch (action) {
     case ActionDeleteRow:
-        model->deleteRow(addrRow);
+        sheet->deleteRow(addrRow);
         return true;
     case ActionInsertRow:
-        return model->insertRowAt(addrRow);
+        return sheet->insertRowAt(addrRow);
     case ActionSort: {
         const Range range = addressed();
-        model->sortRows(range.firstRow, range.lastRow, sortKeyCol, sortAscending);
+        sheet->sortRows(range.firstRow, range.lastRow, sortKeyCol, sortAscending);
         return true;
     }
     case ActionPrint:
@@ -137,7 +160,9 @@ bool SpreadGrid::setAction(int action) {
     }
 }
 
-void SpreadGrid::setPrintEngine(PrintEngine engine) { printEngine() = std::move(engine); }
+void SpreadGrid::setPrintEngine(PrintEngine engine) {
+    printEngine() = std::move(engine);
+}
 
 bool SpreadGrid::IsBlockSelected() const {
     const auto ranges = selectionModel() ? selectionModel()->selection() : QItemSelection();
@@ -164,21 +189,57 @@ int SpreadGrid::SelBlockRow2() const {
     return ranges.isEmpty() ? 0 : ranges.first().bottom() + 1;
 }
 
-void SpreadGrid::keyPressEvent(QKeyEvent* event) {
-    int keyCode = classicKeyCode(event->key());
-    int shift = classicShiftState(event->modifiers());
-    if (keyCode != 0) {
-        emit KeyDown(keyCode, shift);
-        if (keyCode == 0) {
+bool SpreadGrid::keyDropped(const QKeyEvent& event) {
+    int keyCode = classicKeyCode(event.key());
+    int shift = classicShiftState(event.modifiers());
+    if (keyCode == 0)
+        return false;
+    emit KeyDown(keyCode, shift);
+    return keyCode == 0;
+}
+
+bool SpreadGrid::event(QEvent* event) {
+    // Tab and Backtab move the focus before keyPressEvent would see them.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && keyDropped(*key)) {
             event->accept();
-            return;
+            return true;
         }
+    }
+    return QTableView::event(event);
+}
+
+void SpreadGrid::keyPressEvent(QKeyEvent* event) {
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (!tab && keyDropped(*event)) {
+        event->accept();
+        return;
     }
     QTableView::keyPressEvent(event);
 }
 
+bool SpreadGrid::ownsWidget(const QWidget* widget) const {
+    return widget && (widget == this || isAncestorOf(widget));
+}
+
+// The grid has lost the focus once another control of its own window takes it. A
+// cell editor is part of the grid, and a box or popup in a window of its own (a
+// question asked by a key handler, a drop-down list) is not a move away: the focus
+// comes back to the grid when it closes, as it does with a classic form.
+void SpreadGrid::focusMoved(QWidget*, QWidget* to) {
+    if (ownsWidget(to)) {
+        holdsFocus = true;
+        return;
+    }
+    if (!holdsFocus || !to || to->window() != window())
+        return;
+    holdsFocus = false;
+    emit LostFocus();
+}
+
 void SpreadGrid::applyDelegates() {
-    // Filled in with the cell editors.
+    setItemDelegate(new SpreadDelegate(*sheet, this));
 }
 
 int classicKeyCode(int qtKey) {
@@ -198,6 +259,12 @@ int classicKeyCode(int qtKey) {
         return 13;
     case Qt::Key_Escape:
         return 27;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
     case Qt::Key_Space:
         return 32;
     case Qt::Key_PageUp:

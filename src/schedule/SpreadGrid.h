@@ -89,9 +89,11 @@ public:
     static void setPrintEngine(PrintEngine engine);
 
     // Direct, address-free reading for the print engine and tests.
-    const SpreadModel& cells() const { return *model; }
-    SpreadModel& cells() { return *model; }
+    const SpreadModel& cells() const { return *sheet; }
+    SpreadModel& cells() { return *sheet; }
     QString cellText(int row, int col) const;
+    // A cell editor is open.
+    bool isEditing() const { return state() == EditingState; }
 
 signals:
     // The grid, with any editor of its cells, lost the input focus.
@@ -102,6 +104,7 @@ signals:
     void KeyDown(int& KeyCode, int& Shift);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -110,10 +113,15 @@ private:
     };
     Range addressed() const;
     void applyDelegates();
+    // Emits KeyDown for a key press; true when the handler dropped the key.
+    bool keyDropped(const QKeyEvent& event);
+    bool ownsWidget(const QWidget* widget) const;
+    void focusMoved(QWidget* from, QWidget* to);
 
-    SpreadModel* model; // owned through Qt's parent
+    SpreadModel* sheet; // owned through Qt's parent
     int addrRow = 1, addrCol = 1, addrRow2 = 1, addrCol2 = 1;
     bool blockMode = false;
+    bool holdsFocus = false; // the grid or one of its cell editors has the focus
     int sortBy = 0;
     int sortKeyCol = 1;
     bool sortAscending = true;

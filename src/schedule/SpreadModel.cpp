@@ -9,7 +9,9 @@ SpreadModel::SpreadModel(int rows, int cols, QObject* parent)
         cells.append(newRow());
 }
 
-QList<SpreadCell> SpreadModel::newRow() const { return defaults; }
+QList<SpreadCell> SpreadModel::newRow() const {
+    return defaults;
+}
 
 void SpreadModel::setMaxRows(int rows) {
     rows = std::max(rows, 0);
@@ -150,6 +152,22 @@ void SpreadModel::replaceTexts(const QList<QStringList>& texts) {
     for (int r = 0; r < texts.size() && r <= maxRows(); ++r)
         for (int c = 0; c < texts.at(r).size() && c < columns; ++c)
             cells[r][c].text = texts.at(r).at(c);
+    endResetModel();
+    emit headerDataChanged(Qt::Horizontal, 0, columns - 1);
+}
+
+void SpreadModel::replaceAll(const QList<QStringList>& texts) {
+    if (texts.isEmpty())
+        return;
+    beginResetModel();
+    const qsizetype rows = texts.size();
+    if (cells.size() > rows)
+        cells.resize(rows);
+    while (cells.size() < rows)
+        cells.append(newRow());
+    for (qsizetype r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            cells[r][c].text = c < texts.at(r).size() ? texts.at(r).at(c) : QString();
     endResetModel();
     emit headerDataChanged(Qt::Horizontal, 0, columns - 1);
 }

@@ -40,6 +40,10 @@ public:
     // Replaces every cell text at once (row 0 included); the formats stay.
     // `texts` must have maxRows()+1 rows of maxCols() texts each.
     void replaceTexts(const QList<QStringList>& texts);
+    // Replaces the header row and every data row at once: the table then has
+    // texts.size() - 1 data rows. Rows that stay keep their formats; new rows take
+    // their column's formats. `texts` must hold at least the header row.
+    void replaceAll(const QList<QStringList>& texts);
 
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = {}) const override;

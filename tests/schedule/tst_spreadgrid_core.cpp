@@ -65,11 +65,16 @@ private slots:
     void timeCellsHoldOnlyValidTimes_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("short") << "7:5" << "07:05";
-        QTest::newRow("full") << "23:59" << "23:59";
-        QTest::newRow("cleared") << "" << "";
-        QTest::newRow("bad hour keeps old") << "24:00" << "06:00";
-        QTest::newRow("text keeps old") << "noon" << "06:00";
+        QTest::newRow("short") << "7:5"
+                               << "07:05";
+        QTest::newRow("full") << "23:59"
+                              << "23:59";
+        QTest::newRow("cleared") << ""
+                                 << "";
+        QTest::newRow("bad hour keeps old") << "24:00"
+                                            << "06:00";
+        QTest::newRow("text keeps old") << "noon"
+                                        << "06:00";
     }
     void timeCellsHoldOnlyValidTimes() {
         QFETCH(QString, typed);

@@ -1,0 +1,222 @@
+#include "ScheduleTestSupport.h"
+#include "ScriptedPresenter.h"
+#include "app/AlarmCode.h"
+#include "common/EventPump.h"
+#include "schedule/ScheduleFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Set-up, start-up load, refresh and save of the two schedule tables on a data
+// drive that is a temporary folder.
+class TestScheduleTables : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir drive;
+    const QString DataDrive = QStringLiteral("T:");
+    ScriptedPresenter boxes;
+    std::unique_ptr<qm::ScopedPresenter> presenterGuard;
+
+    QString buzzerFile() const { return scheduleFilePath(DataDrive, ScheduleKind::Buzzer); }
+    QString auxFile() const { return scheduleFilePath(DataDrive, ScheduleKind::Aux); }
+
+    struct Tables {
+        SpreadGrid Grid;
+        SpreadGrid AGrid;
+        Tables() {
+            setUpScheduleTable(Grid, ScheduleKind::Buzzer);
+            setUpScheduleTable(AGrid, ScheduleKind::Aux);
+        }
+    };
+
+private slots:
+    void initTestCase() {
+        QVERIFY(drive.isValid());
+        qputenv("QUELLMARK_DRIVE_T", drive.path().toLocal8Bit());
+        presenterGuard = std::make_unique<qm::ScopedPresenter>(boxes);
+    }
+    void init() {
+        boxes.boxes.clear();
+        boxes.answers.clear();
+        QDir(drive.path()).mkpath("QUELMARK");
+        QFile::remove(buzzerFile());
+        QFile::remove(auxFile());
+    }
+
+    void filePathsLieInTheScheduleFolder() {
+        QCOMPARE(buzzerFile(), drive.path() + "/QUELMARK/ALARM.DAT");
+        QCOMPARE(auxFile(), drive.path() + "/QUELMARK/ALARMAUX.DAT");
+    }
+
+    void setUpGivesHeadersKindsListsAndTicks_data() {
+        QTest::addColumn<ScheduleKind>("kind");
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<QString>("choiceText");
+        QTest::addColumn<QStringList>("choices");
+        const QStringList days{"Mon", "Tue", "Wed", "Thr", "Fri", "Sat", "Sun"};
+        QStringList buzzerChoices{"", "#####", "##-##", "#-#-#"};
+        for (int s = 1; s <= 15; ++s)
+            buzzerChoices << QStringLiteral("%1 SEC").arg(s);
+        QTest::newRow("buzzer") << ScheduleKind::Buzzer
+                                << QStringList{"TIME", "Alarm"} + days + QStringList{"DESCRIPTION"}
+                                << "\t#####\t##-##\t#-#-#\t1 SEC\t2 SEC\t3 SEC\t4 SEC\t5 SEC\t6 "
+                                   "SEC\t7 SEC\t8 SEC\t9 SEC"
+                                   "\t10 SEC\t11 SEC\t12 SEC\t13 SEC\t14 SEC\t15 SEC\t"
+                                << buzzerChoices;
+        QTest::newRow("aux") << ScheduleKind::Aux
+                             << QStringList{"TIME", "O/C"} + days + QStringList{"DESCRIPTION"}
+                             << "ON\tOFF\tALA\tALB\t\t"
+                             << QStringList{"ON", "OFF", "ALA", "ALB", ""};
+    }
+    void setUpGivesHeadersKindsListsAndTicks() {
+        QFETCH(ScheduleKind, kind);
+        QFETCH(QStringList, headers);
+        QFETCH(QString, choiceText);
+        QFETCH(QStringList, choices);
+        QCOMPARE(scheduleChoiceList(kind), choiceText);
+
+        SpreadGrid grid;
+        setUpScheduleTable(grid, kind);
+        QCOMPARE(rowTexts(grid, 0), headers);
+        for (int row : {1, 60, ScheduleRows}) {
+            const SpreadModel& cells = grid.cells();
+            QCOMPARE(cells.cell(row, TimeCol).format, CellFormat::time(true, false));
+            QCOMPARE(cells.cell(row, ActionCol).format.kind, CellKind::Choice);
+            QCOMPARE(cells.cell(row, ActionCol).format.choices, choices);
+            QVERIFY(cells.cell(row, ActionCol).format.choiceEditable);
+            for (int col = FirstDayCol; col <= LastDayCol; ++col) {
+                QCOMPARE(cells.cell(row, col).format, CellFormat::checkBox(true));
+                QCOMPARE(cells.cell(row, col).text, QStringLiteral("1"));
+            }
+            QCOMPARE(cells.cell(row, DescriptionCol).format.kind, CellKind::Text);
+            QCOMPARE(rowTexts(grid, row),
+                     (QStringList{"", "", "1", "1", "1", "1", "1", "1", "1", ""}));
+        }
+        const QList<double> widths{5.5, 7.4, 4, 4, 4, 4, 4, 4, 4, 24.6};
+        for (int col = 1; col <= ScheduleCols; ++col)
+            QVERIFY2(qAbs(grid.ColWidth(col) - widths.at(col - 1)) < 1.5,
+                     qPrintable(
+                         QStringLiteral("column %1 is %2 wide").arg(col).arg(grid.ColWidth(col))));
+        QVERIFY(grid.ColWidth(DescriptionCol) > grid.ColWidth(ActionCol));
+        QVERIFY(grid.ColWidth(ActionCol) > grid.ColWidth(TimeCol));
+        QVERIFY(grid.ColWidth(TimeCol) > grid.ColWidth(FirstDayCol));
+    }
+
+    void firstStartWithoutFilesShowsEmptyTablesAndNoBox() {
+        Tables t;
+        loadSchedulesAtStartUp(t.Grid, t.AGrid, DataDrive);
+        QCOMPARE(t.Grid.MaxRows(), ScheduleRows);
+        QCOMPARE(t.AGrid.MaxRows(), ScheduleRows);
+        QCOMPARE(rowTexts(t.Grid, 0).at(1), QStringLiteral("Alarm"));
+        QCOMPARE(rowTexts(t.AGrid, 0).at(1), QStringLiteral("O/C"));
+        QCOMPARE(t.Grid.DataRowCnt(), 0);
+        QVERIFY(boxes.boxes.isEmpty());
+    }
+
+    void startUpWritesAlarmHeaderBackButRefreshDoesNot() {
+        {
+            Tables t;
+            t.Grid.cells().setCellText(0, ActionCol, "Pattern");
+            t.AGrid.cells().setCellText(0, ActionCol, "Relay");
+            QVERIFY(t.Grid.SaveToFile(buzzerFile()));
+            QVERIFY(t.AGrid.SaveToFile(auxFile()));
+        }
+        Tables started;
+        loadSchedulesAtStartUp(started.Grid, started.AGrid, DataDrive);
+        QCOMPARE(started.Grid.cellText(0, ActionCol), QStringLiteral("Alarm"));
+        QCOMPARE(started.AGrid.cellText(0, ActionCol), QStringLiteral("Relay"));
+
+        reloadSchedules(started.Grid, started.AGrid, DataDrive);
+        QCOMPARE(started.Grid.cellText(0, ActionCol), QStringLiteral("Pattern"));
+        QCOMPARE(started.AGrid.cellText(0, ActionCol), QStringLiteral("Relay"));
+        QVERIFY(boxes.boxes.isEmpty());
+    }
+
+    void refreshReplacesUnsavedEdits() {
+        Tables t;
+        putRow(t.Grid, 1, "08:00", "#####", "1111100", "saved buzzer");
+        putRow(t.AGrid, 1, "08:05", "ON", "1111100", "saved aux");
+        QVERIFY(t.Grid.SaveToFile(buzzerFile()));
+        QVERIFY(t.AGrid.SaveToFile(auxFile()));
+        const auto savedGrid = tableDump(t.Grid);
+        const auto savedAGrid = tableDump(t.AGrid);
+
+        putRow(t.Grid, 1, "09:00", "##-##", "0000011", "unsaved");
+        putRow(t.Grid, 2, "10:00", "1 SEC", "1000000", "unsaved too");
+        putRow(t.AGrid, 3, "11:00", "OFF", "0000000", "unsaved aux");
+        reloadSchedules(t.Grid, t.AGrid, DataDrive);
+        QCOMPARE(tableDump(t.Grid), savedGrid);
+        QCOMPARE(tableDump(t.AGrid), savedAGrid);
+    }
+
+    void loadKeepsTablesWhenFileIsBroken() {
+        QVERIFY(writeBytes(buzzerFile(), "TIME,Alarm,\"broken"));
+        QVERIFY(writeBytes(auxFile(), QByteArray("\0\0\0", 3)));
+        Tables t;
+        putRow(t.Grid, 1, "08:00", "#####", "1111100", "on screen");
+        putRow(t.AGrid, 1, "08:05", "ON", "1111100", "on screen");
+        const auto beforeGrid = tableDump(t.Grid);
+        const auto beforeAGrid = tableDump(t.AGrid);
+        reloadSchedules(t.Grid, t.AGrid, DataDrive);
+        QCOMPARE(tableDump(t.Grid), beforeGrid);
+        QCOMPARE(tableDump(t.AGrid), beforeAGrid);
+        QVERIFY(boxes.boxes.isEmpty());
+    }
+
+    void successfulSaveShowsOneNotice() {
+        Tables t;
+        putRow(t.Grid, 1, "08:00", "#####", "1111100", "lunch");
+        putRow(t.AGrid, 1, "08:05", "ALA", "1111100", "fan");
+        QStringList order;
+        qm::ScopedEventHook hook([&] { order << "events"; });
+        QVERIFY(saveSchedules(t.Grid, t.AGrid, DataDrive));
+        QCOMPARE(order, QStringList{"events"});
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes.front().text, QStringLiteral("Schedule Saved"));
+        QCOMPARE(boxes.boxes.front().style, qm::BoxStyle::Exclamation);
+
+        Tables back;
+        reloadSchedules(back.Grid, back.AGrid, DataDrive);
+        QCOMPARE(tableDump(back.Grid), tableDump(t.Grid));
+        QCOMPARE(tableDump(back.AGrid), tableDump(t.AGrid));
+    }
+
+    void saveIntoMissingFolderShowsTwoErrors() {
+        QVERIFY(QDir(drive.filePath("QUELMARK")).removeRecursively());
+        Tables t;
+        QVERIFY(!saveSchedules(t.Grid, t.AGrid, DataDrive));
+        QCOMPARE(boxes.texts(), (QStringList{"Error Saving Schedule", "Error Saving Schedule"}));
+        for (const auto& box : boxes.boxes)
+            QCOMPARE(box.style, qm::BoxStyle::Critical);
+        QVERIFY(!QDir(drive.filePath("QUELMARK")).exists());
+    }
+
+    void failedBuzzerSaveStillSavesAux() {
+        QVERIFY(writeBytes(buzzerFile(), "kept\r\n"));
+        QVERIFY(QFile::setPermissions(buzzerFile(), QFileDevice::ReadOwner));
+        Tables t;
+        putRow(t.AGrid, 1, "08:05", "OFF", "1111100", "fan off");
+        QVERIFY(!saveSchedules(t.Grid, t.AGrid, DataDrive));
+        QCOMPARE(boxes.texts(), QStringList{"Error Saving Schedule"});
+        QCOMPARE(readBytes(buzzerFile()), QByteArray("kept\r\n"));
+        SpreadGrid back;
+        setUpScheduleTable(back, ScheduleKind::Aux);
+        QVERIFY(back.LoadFromFile(auxFile()));
+        QCOMPARE(rowTexts(back, 1).last(), QStringLiteral("fan off"));
+        QFile::setPermissions(buzzerFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    void failedAuxSaveShowsErrorAfterNotice() {
+        QVERIFY(writeBytes(auxFile(), "kept\r\n"));
+        QVERIFY(QFile::setPermissions(auxFile(), QFileDevice::ReadOwner));
+        Tables t;
+        QVERIFY(!saveSchedules(t.Grid, t.AGrid, DataDrive));
+        QCOMPARE(boxes.texts(), (QStringList{"Schedule Saved", "Error Saving Schedule"}));
+        QCOMPARE(readBytes(auxFile()), QByteArray("kept\r\n"));
+        QFile::setPermissions(auxFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+};
+
+QTEST_MAIN(TestScheduleTables)
+#include "tst_schedule_tables.moc"
