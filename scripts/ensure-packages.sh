@@ -6,6 +6,7 @@ QUELLMARK_PACKAGES=(
     qt6-base-dev qt6-serialport-dev libgl-dev
     xvfb xauth xdotool x11-utils faketime poppler-utils
     fonts-dejavu-core fonts-liberation
+    cups cups-client cups-filters
 )
 
 quellmark_ensure_packages() {

@@ -81,6 +81,7 @@ void printGrid(SpreadGrid& grid) {
     abortBox.show();
 
     bool stopped = false;
+    qsizetype printed = 0;
     for (qsizetype i = 0; i < pages.size(); ++i) {
         abortBox.setLabelText(
             QStringLiteral("Printing page %1 of %2").arg(i + 1).arg(pages.size()));
@@ -92,6 +93,7 @@ void printGrid(SpreadGrid& grid) {
         if (i > 0)
             printer.newPage();
         table.paintPage(painter, pages.at(i));
+        ++printed;
         abortBox.setValue(int(i + 1));
     }
     if (stopped) {
@@ -105,9 +107,8 @@ void printGrid(SpreadGrid& grid) {
             QStringLiteral("~The schedule could not be printed on %1.").arg(whereTo(printer)));
         return;
     }
-    qCInfo(lcPrint) << (stopped ? "stopped" : "printed") << settings.PrintJobName << "pages"
-                    << pages.first().number << "to" << pages.last().number << "on"
-                    << whereTo(printer);
+    qCInfo(lcPrint) << (stopped ? "stopped" : "printed") << settings.PrintJobName << "after"
+                    << printed << "of" << pages.size() << "pages on" << whereTo(printer);
 }
 
 void installPrintEngine() {

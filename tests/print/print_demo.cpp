@@ -22,7 +22,7 @@ bool printPicture(SpreadGrid& buzzer, SpreadGrid& aux, int tab, const QString& p
     base.chop(4); // pdftoppm adds the suffix
     const int rc =
         QProcess::execute(QStringLiteral("pdftoppm"),
-                          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
                            QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                            QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, base});
     return rc == 0 && QFile::exists(png);
@@ -30,6 +30,9 @@ bool printPicture(SpreadGrid& buzzer, SpreadGrid& aux, int tab, const QString& p
 } // namespace
 
 int main(int argc, char** argv) {
+    // Needs no screen: the pictures come from the printed file.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: print-demo <folder>\n");

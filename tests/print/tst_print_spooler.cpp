@@ -56,6 +56,13 @@ class TestPrintSpooler : public QObject {
         return QString::fromUtf8(client.readAllStandardOutput() + client.readAllStandardError());
     }
 
+    static QString idOf(const QString& option) {
+        QProcess id;
+        id.start(QStringLiteral("id"), {option});
+        id.waitForFinished(10000);
+        return QString::fromUtf8(id.readAllStandardOutput()).trimmed();
+    }
+
     static QString findTool(const QString& name) {
         QString found = QStandardPaths::findExecutable(name);
         if (found.isEmpty())
@@ -77,10 +84,20 @@ private slots:
         QVERIFY(spoolDir().isValid());
 
         const QDir root(spoolDir().path());
-        for (const char* sub : {"spool", "spool/tmp", "cache", "log", "state", "run"})
+        for (const char* sub : {"spool", "spool/tmp", "cache", "log", "state"})
             QVERIFY(root.mkpath(QLatin1String(sub)));
         output = root.filePath(QStringLiteral("out.pdf"));
-        const QByteArray user = qgetenv("USER").isEmpty() ? QByteArray("root") : qgetenv("USER");
+        // cupsd runs its filters as an unprivileged user: "lp" when the test runs as
+        // root, else the user running the test. They must reach the spool folders.
+        QString user = idOf(QStringLiteral("-un")), group = idOf(QStringLiteral("-gn"));
+        if (user == QStringLiteral("root"))
+            user = group = QStringLiteral("lp");
+        const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                          QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(root.path(), open));
+        QVERIFY(QFile::setPermissions(root.filePath(QStringLiteral("spool/tmp")),
+                                      open | QFileDevice::WriteGroup | QFileDevice::WriteOther));
 
         QVERIFY(writeFile(
             root.filePath(QStringLiteral("cupsd.conf")),
@@ -95,24 +112,21 @@ private slots:
                 "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
                 .arg(socketPath())
                 .toUtf8()));
-        QVERIFY(writeFile(
-            root.filePath(QStringLiteral("cups-files.conf")),
-            QStringLiteral("FileDevice Yes\n"
-                           "ServerRoot %1\n"
-                           "RequestRoot %1/spool\n"
-                           "TempDir %1/spool/tmp\n"
-                           "CacheDir %1/cache\n"
-                           "StateDir %1/state\n"
-                           "AccessLog %1/log/access_log\n"
-                           "ErrorLog %1/log/error_log\n"
-                           "PageLog %1/log/page_log\n"
-                           "PidFile %1/run/cupsd.pid\n"
-                           "User %2\n"
-                           "Group %3\n"
-                           "SystemGroup root\n")
-                .arg(root.path(), QString::fromLocal8Bit(user),
-                     user == "root" ? QStringLiteral("root") : QString::fromLocal8Bit(user))
-                .toUtf8()));
+        QVERIFY(writeFile(root.filePath(QStringLiteral("cups-files.conf")),
+                          QStringLiteral("FileDevice Yes\n"
+                                         "ServerRoot %1\n"
+                                         "RequestRoot %1/spool\n"
+                                         "TempDir %1/spool/tmp\n"
+                                         "CacheDir %1/cache\n"
+                                         "StateDir %1/state\n"
+                                         "AccessLog %1/log/access_log\n"
+                                         "ErrorLog %1/log/error_log\n"
+                                         "PageLog %1/log/page_log\n"
+                                         "User %2\n"
+                                         "Group %3\n"
+                                         "SystemGroup root\n")
+                              .arg(root.path(), user, group)
+                              .toUtf8()));
 
         daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         daemon.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"),
