@@ -4,10 +4,15 @@
 #include "common/PlatformPaths.h"
 #include "common/RunTimeError.h"
 
+#include <QDeadlineTimer>
+
 namespace {
 // How soon OnComm is raised again while characters stay unread.
 constexpr int PendingRecheckMs = 100;
 constexpr int DefaultReconnectMs = 1000;
+// Opening waits this long for stale input to stop, at most StaleDrainLimitMs.
+constexpr int StaleQuietMs = 30;
+constexpr int StaleDrainLimitMs = 500;
 } // namespace
 
 CommPort::CommPort(QObject* parent) : QObject(parent) {
@@ -15,7 +20,7 @@ CommPort::CommPort(QObject* parent) : QObject(parent) {
     connect(&reconnectTimer, &QTimer::timeout, this, &CommPort::tryReconnect);
     pendingTimer.setSingleShot(true);
     pendingTimer.setInterval(PendingRecheckMs);
-    connect(&pendingTimer, &QTimer::timeout, this, &CommPort::onReadyRead);
+    connect(&pendingTimer, &QTimer::timeout, this, &CommPort::raiseOnComm);
     connect(&port, &QSerialPort::readyRead, this, &CommPort::onReadyRead);
     connect(&port, &QSerialPort::errorOccurred, this, &CommPort::onErrorOccurred);
 }
@@ -56,9 +61,20 @@ bool CommPort::openDevice(QString& reason) {
         port.close();
         return false;
     }
-    // Whatever the device held before we opened it belongs to nobody.
-    port.clear(QSerialPort::AllDirections);
+    dropStaleInput();
     return true;
+}
+
+void CommPort::dropStaleInput() {
+    // Whatever the device held before we opened it belongs to nobody. Some of it may
+    // still be on its way through the driver, so wait for a short quiet spell too;
+    // nothing has been asked of the circuit yet, so nothing of value arrives now.
+    port.clear(QSerialPort::AllDirections);
+    QDeadlineTimer limit(StaleDrainLimitMs);
+    while (!limit.hasExpired() && port.waitForReadyRead(StaleQuietMs))
+        port.readAll();
+    port.readAll();
+    port.clearError();
 }
 
 void CommPort::setPortOpen(bool open) {
@@ -136,6 +152,17 @@ QString CommPort::Input() {
 }
 
 void CommPort::onReadyRead() {
+    // OnComm is raised from the event loop rather than from inside QSerialPort's own
+    // notification, so text arriving while a handler lets events run raises a nested
+    // event, as the handler expects.
+    if (raiseQueued)
+        return;
+    raiseQueued = true;
+    QMetaObject::invokeMethod(this, &CommPort::raiseOnComm, Qt::QueuedConnection);
+}
+
+void CommPort::raiseOnComm() {
+    raiseQueued = false;
     if (!port.isOpen() || port.bytesAvailable() <= 0)
         return;
     emit OnComm();

@@ -65,7 +65,9 @@ private:
     QString deviceName() const;
     QString portLabel() const;
     bool openDevice(QString& reason);
+    void dropStaleInput();
     void onReadyRead();
+    void raiseOnComm();
     void onErrorOccurred(QSerialPort::SerialPortError error);
     void onDeviceLost();
     void tryReconnect();
@@ -77,6 +79,7 @@ private:
     bool wantOpen = false;
     bool lost = false;
     bool lossQueued = false;
+    bool raiseQueued = false;
     bool reconnectFailureLogged = false;
     QString lostReason;
 };

@@ -1,0 +1,156 @@
+#include "ScriptedPresenter.h"
+
+#include "hardware/CommPort.h"
+#include "hardware/HardwareControls.h"
+#include "hardware/ReplyHandler.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The built virtual alarm circuit, talked to through the serial link as the
+// program does.
+class TestAlarmCircuit : public QObject {
+    Q_OBJECT
+
+    // Starts the circuit; returns the device path it printed.
+    QString startCircuit(QProcess& circuit, const QStringList& arguments) {
+        circuit.setProgram(QStringLiteral(QM_CIRCUIT_PATH));
+        circuit.setArguments(arguments);
+        circuit.start();
+        if (!circuit.waitForStarted(5000))
+            return {};
+        QDeadlineTimer deadline(5000);
+        while (!circuit.canReadLine() && !deadline.hasExpired())
+            circuit.waitForReadyRead(100);
+        return QString::fromLocal8Bit(circuit.readLine()).trimmed();
+    }
+
+    static QString readAllOf(CommPort& port, int expectedSize) {
+        QString received;
+        QDeadlineTimer deadline(5000);
+        while (received.size() < expectedSize && !deadline.hasExpired()) {
+            QTest::qWait(20);
+            received += port.Input();
+        }
+        return received;
+    }
+
+    // Stops the circuit the way a service manager does.
+    static void stopCircuit(QProcess& circuit) {
+        circuit.terminate();
+        QVERIFY(circuit.waitForFinished(5000));
+        QCOMPARE(circuit.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(circuit.exitCode(), 0);
+    }
+
+private slots:
+    void answersTheStatusQueryAndLogsLetters() {
+        QTemporaryDir dir;
+        const QString link = dir.filePath(QStringLiteral("circuit"));
+        QProcess circuit;
+        const QString device = startCircuit(circuit, {QStringLiteral("--link"), link});
+        QVERIFY(device.startsWith(QStringLiteral("/dev/")));
+        QCOMPARE(QFileInfo(link).symLinkTarget(), device);
+
+        qputenv("QUELLMARK_COM3", link.toLocal8Bit());
+        CommPort port;
+        port.setCommPort(3);
+        port.setPortOpen(true);
+        port.setInputLen(0);
+        port.Output(QStringLiteral("A"));
+        QCOMPARE(readAllOf(port, 13), QStringLiteral("v03/10/05:OK."));
+
+        for (const char* letter : {"a", "e", "B", "C", "z"})
+            port.Output(QString::fromLatin1(letter));
+        QString log;
+        QTRY_VERIFY_WITH_TIMEOUT((log += QString::fromLocal8Bit(circuit.readAllStandardOutput()))
+                                     .contains(QStringLiteral("'z'")),
+                                 5000);
+        QVERIFY(log.contains(QStringLiteral("'A'  status query")));
+        QVERIFY(log.contains(QStringLiteral("'a'  ring pattern A")));
+        QVERIFY(log.contains(QStringLiteral("'e'  buzzer on for 2 seconds")));
+        QVERIFY(log.contains(QStringLiteral("'B'  aux relay on")));
+        QVERIFY(log.contains(QStringLiteral("'C'  aux relay off")));
+        QVERIFY(log.contains(QStringLiteral("'z'  unknown letter")));
+
+        port.setPortOpen(false);
+        stopCircuit(circuit);
+        QVERIFY(!QFileInfo::exists(link) && !QFileInfo(link).isSymLink());
+    }
+
+    void firmwareDecidesTheBuzzerLetters_data() {
+        QTest::addColumn<QString>("firmware");
+        QTest::addColumn<QString>("dMeaning");
+        QTest::addColumn<QString>("rMeaning");
+        QTest::newRow("full firmware") << "v03/10/05:OK"
+                                       << "buzzer on for 1 second"
+                                       << "buzzer on for 15 seconds";
+        QTest::newRow("ten-second firmware") << "v10/10/04:OK"
+                                             << "buzzer on for 10 seconds"
+                                             << "not supported";
+        QTest::newRow("other firmware") << "v01/01/01:OK"
+                                        << "not supported"
+                                        << "not supported";
+    }
+    void firmwareDecidesTheBuzzerLetters() {
+        QFETCH(QString, firmware);
+        QFETCH(QString, dMeaning);
+        QFETCH(QString, rMeaning);
+        QProcess circuit;
+        const QString device = startCircuit(circuit, {QStringLiteral("--firmware"), firmware});
+        QVERIFY(!device.isEmpty());
+        qputenv("QUELLMARK_COM4", device.toLocal8Bit());
+        CommPort port;
+        port.setCommPort(4);
+        port.setPortOpen(true);
+        port.Output(QStringLiteral("d"));
+        port.Output(QStringLiteral("r"));
+        port.Output(QStringLiteral("A"));
+        QCOMPARE(readAllOf(port, int(firmware.size()) + 1), firmware + QStringLiteral("."));
+        QString log;
+        QTRY_VERIFY_WITH_TIMEOUT((log += QString::fromLocal8Bit(circuit.readAllStandardOutput()))
+                                     .contains(QStringLiteral("'A'")),
+                                 5000);
+        const QStringList lines = log.split(QLatin1Char('\n'));
+        const auto lineOf = [&](const QString& letter) {
+            for (const QString& line : lines)
+                if (line.contains(letter))
+                    return line;
+            return QString();
+        };
+        QVERIFY2(lineOf(QStringLiteral("'d'")).contains(dMeaning), qPrintable(log));
+        QVERIFY2(lineOf(QStringLiteral("'r'")).contains(rMeaning), qPrintable(log));
+        stopCircuit(circuit);
+    }
+
+    void hardwareStatusButtonBringsTheReport() {
+        QProcess circuit;
+        const QString device = startCircuit(circuit, {});
+        qputenv("QUELLMARK_COM5", device.toLocal8Bit());
+        ScriptedPresenter presenter;
+        qm::ScopedPresenter scoped(presenter);
+        CommPort port;
+        port.setCommPort(5);
+        port.setPortOpen(true);
+        ReplyHandler replies(port);
+        QObject::connect(&port, &CommPort::OnComm, &replies, &ReplyHandler::CommPort_OnComm);
+        QString display;
+        QObject::connect(&replies, &ReplyHandler::displayCaption,
+                         [&](const QString& text) { display = text; });
+        HardwareControls controls(port, replies);
+        controls.hardwareStatus();
+        QTRY_COMPARE_WITH_TIMEOUT(presenter.boxes.size(), 1, 5000);
+        QCOMPARE(display, QStringLiteral("v03/10/05:OK"));
+        QCOMPARE(presenter.texts().first(),
+                 QStringLiteral("Hardware OK\r\nCPU Version:v03/10/05\r\n\r\n"
+                                "Commands Supported:A,B,C,D-R (1-15 Sec)\r\n\r\n"
+                                "Software Note:All Alamrm Patterns Can Be Used With This HW"));
+        port.setPortOpen(false);
+        stopCircuit(circuit);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAlarmCircuit)
+#include "tst_alarmcircuit.moc"
