@@ -4,13 +4,17 @@
 #include "SpreadGrid.h"
 #include "app/AlarmCode.h"
 #include "common/EventPump.h"
+#include "common/Logging.h"
 
 namespace {
 
 // The load's own failure is already logged by the grid; the table keeps what it
 // held and gets its 120 rows all the same.
 void loadTable(SpreadGrid& grid, const QString& DataDrive, ScheduleKind kind) {
-    grid.LoadFromFile(scheduleFilePath(DataDrive, kind));
+    const QString path = scheduleFilePath(DataDrive, kind);
+    if (grid.LoadFromFile(path) && grid.MaxRows() > ScheduleRows)
+        qCWarning(lcSchedule).noquote() << path << "holds" << grid.MaxRows()
+                                        << "rows; the table keeps the first" << ScheduleRows;
 }
 
 } // namespace

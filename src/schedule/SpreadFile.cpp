@@ -90,7 +90,9 @@ bool SpreadGrid::LoadFromFile(const QString& path) {
             return fail(problem);
     }
 
+    const QModelIndex cursor = currentIndex();
     sheet->replaceAll(parsed.records);
+    restoreCursor(cursor.row(), cursor.column());
     fileError.clear();
     return true;
 }

@@ -140,16 +140,21 @@ void SpreadGrid::setSortKeyOrder(int index, int order) {
 }
 
 bool SpreadGrid::setAction(int action) {
+    // Row actions rebuild the view; the cursor stays on the same cell position, as
+    // it does in a classic grid, so that the next row command has a row to act on.
+    const QModelIndex cursor = currentIndex();
+    bool done = true;
     switch (action) {
     case ActionDeleteRow:
         sheet->deleteRow(addrRow);
-        return true;
+        break;
     case ActionInsertRow:
-        return sheet->insertRowAt(addrRow);
+        done = sheet->insertRowAt(addrRow);
+        break;
     case ActionSort: {
         const Range range = addressed();
         sheet->sortRows(range.firstRow, range.lastRow, sortKeyCol, sortAscending);
-        return true;
+        break;
     }
     case ActionPrint:
         if (printEngine())
@@ -158,6 +163,16 @@ bool SpreadGrid::setAction(int action) {
     default:
         return false;
     }
+    restoreCursor(cursor.row(), cursor.column());
+    return done;
+}
+
+void SpreadGrid::restoreCursor(int row, int col) {
+    if (row < 0 || col < 0 || row >= sheet->rowCount() || col >= sheet->columnCount())
+        return;
+    if (currentIndex() != sheet->index(row, col))
+        selectionModel()->setCurrentIndex(sheet->index(row, col),
+                                          QItemSelectionModel::ClearAndSelect);
 }
 
 void SpreadGrid::setPrintEngine(PrintEngine engine) {

@@ -116,6 +116,8 @@ private:
     // Emits KeyDown for a key press; true when the handler dropped the key.
     bool keyDropped(const QKeyEvent& event);
     bool ownsWidget(const QWidget* widget) const;
+    // Puts the cursor back on the cell it stood on before a whole-table change.
+    void restoreCursor(int row, int col);
     void focusMoved(QWidget* from, QWidget* to);
 
     SpreadModel* sheet; // owned through Qt's parent

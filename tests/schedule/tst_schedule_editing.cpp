@@ -120,6 +120,7 @@ private slots:
         QCOMPARE(KeyCode, KeyDelete);
         QCOMPARE(events, 1);
         QCOMPARE(rowTexts(grid, 5), formerSix);
+        QCOMPARE(grid.ActiveRow(), 5); // the cursor stays for the next command
         QCOMPARE(column(grid, DescriptionCol, 10),
                  (QStringList{"item 1", "item 2", "item 3", "item 4", "item 6", "item 7", "item 8",
                               "item 9", "item 10", ""}));
@@ -146,6 +147,7 @@ private slots:
         QCOMPARE(rowTexts(grid, 5), (QStringList{"", "", "1", "1", "1", "1", "1", "1", "1", ""}));
         QCOMPARE(grid.cells().cell(5, TimeCol).format, CellFormat::time(true, false));
         QCOMPARE(rowTexts(grid, 6), formerFive);
+        QCOMPARE(grid.ActiveRow(), 5);
         QCOMPARE(rowTexts(grid, 11).last(), QStringLiteral("item 10"));
         QCOMPARE(grid.MaxRows(), ScheduleRows);
         grid.cells().setCellText(5, TimeCol, "7:5");

@@ -151,6 +151,28 @@ private slots:
         QCOMPARE(w.grid->cellText(6, DescriptionCol), QStringLiteral("Lunch, 30 min – Grüße"));
     }
 
+    void openingAndClosingAnEditorKeepsTheText_data() {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("description with line breaks")
+            << int(DescriptionCol) << "two\r\nlines\nthree";
+        QTest::newRow("typed action") << int(ActionCol) << "99 SEC";
+        QTest::newRow("time") << int(TimeCol) << "17:45";
+    }
+    void openingAndClosingAnEditorKeepsTheText() {
+        QFETCH(int, col);
+        QFETCH(QString, text);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.grid->cells().setCellText(7, col, text);
+        w.focusCell(7, col);
+        QTest::keyClick(w.grid, Qt::Key_F2);
+        QVERIFY(editorOpen(*w.grid));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!editorOpen(*w.grid));
+        QCOMPARE(w.grid->cellText(7, col), text);
+    }
+
     void headersShowRowZeroAndRowNumbers() {
         Window w(ScheduleKind::Aux);
         QCOMPARE(w.grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("O/C"));
