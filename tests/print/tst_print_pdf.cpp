@@ -28,6 +28,14 @@ QList<int> range(int first, int last) {
     return rows;
 }
 
+int darkPixels(const QImage& image) {
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return dark;
+}
+
 bool hasColour(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
@@ -201,6 +209,43 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Sun")));
         QCOMPARE(text.contains(QStringLiteral("DESCRIPTION")), descriptionColumn);
         QCOMPARE(printedRowNumbers(text), range(1, 12));
+    }
+
+    // Day cells print as boxes, ticked or empty, never as their "1" or "0".
+    void dayBoxesPrintAsBoxesWithTicks() {
+        SpreadGrid grid;
+        setUpScheduleTable(grid, false);
+        fillNumberedRows(grid, 20);
+        QString title = BuzzerTitle;
+        const auto printedWithDays = [&](const QString& value) {
+            for (int r = 1; r <= 20; ++r)
+                for (int c = 3; c <= 9; ++c)
+                    grid.cells().setCellText(r, c, value);
+            PrintTable(grid, title, 0, 0);
+            return pdfPageImage(pdf, 1, 100);
+        };
+        const QImage ticked = printedWithDays(QStringLiteral("1"));
+        const QImage empty = printedWithDays(QStringLiteral("0"));
+        QVERIFY(!ticked.isNull() && !empty.isNull());
+        QVERIFY2(
+            darkPixels(ticked) > darkPixels(empty) + 20 * 7 * 10,
+            qPrintable(QStringLiteral("%1 %2").arg(darkPixels(ticked)).arg(darkPixels(empty))));
+        QVERIFY(!pdfText(pdf).contains(QRegularExpression(QStringLiteral("\\b0\\b"))));
+    }
+
+    void malformedCodesPrintAsText() {
+        SpreadGrid grid;
+        setUpScheduleTable(grid, false);
+        fillNumberedRows(grid, 3);
+        SpreadPrintSettings& print = grid.printSettings();
+        print.PrintHeader = QStringLiteral("/fz\"99999\"/cBig/fz\"10\"/n/x/fn\"Arial");
+        print.PrintFooter = QStringLiteral("Page /p/");
+        grid.setAction(SpreadGrid::ActionPrint);
+        const QString text = pdfText(pdf);
+        QVERIFY(text.contains(QStringLiteral("Big")));
+        QVERIFY(text.contains(QStringLiteral("/x/fn\"Arial")));
+        QVERIFY(text.contains(QStringLiteral("Page 1/")));
+        QCOMPARE(printedRowNumbers(text), range(1, 3));
     }
 
     void emptyTablePrintsItsHeaders() {
