@@ -2,6 +2,7 @@
 
 #include "PrintLog.h"
 #include "app/AlarmCode.h"
+#include "common/Presenter.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -70,7 +71,7 @@ bool choosePrintOutput(QPrinter& printer, const QString& jobName) {
     AlarmCode::ShowMessage(QStringLiteral(
         "~No printer is installed on this computer, so the schedule cannot be printed."));
     AlarmCode::AskMessage(QStringLiteral("^Save the schedule as a PDF file instead?"));
-    if (AlarmCode::MsgAnswer != 1)
+    if (AlarmCode::MsgAnswer != qm::AnswerAccepted)
         return false;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString suggested = QDir(folder).filePath(pdfFileNameFor(jobName));
