@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace SpreadCsv {
 
 namespace {
@@ -20,8 +22,18 @@ QString quoted(const QString& field) {
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
+// A line with nothing in it, or only separators, as spreadsheet programs leave
+// after the last row they were given.
 bool isBlankRecord(const QStringList& record) {
-    return record.size() == 1 && record.front().isEmpty();
+    return std::all_of(record.begin(), record.end(), [](const QString& f) { return f.isEmpty(); });
+}
+
+// Control characters other than tab and line breaks do not occur in text files.
+bool holdsBinary(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\r') &&
+               c != QLatin1Char('\n');
+    });
 }
 
 } // namespace
@@ -49,6 +61,10 @@ Parsed parse(const QByteArray& bytes) {
     const QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
         result.error = QStringLiteral("the file is not valid UTF-8 text");
+        return result;
+    }
+    if (holdsBinary(text)) {
+        result.error = QStringLiteral("the file holds control characters (not a text file)");
         return result;
     }
 

@@ -19,9 +19,10 @@ struct Parsed {
 };
 
 // Reads a whole file's bytes. Takes a UTF-8 byte-order mark and CRLF or LF line
-// ends, as spreadsheet programs write them; blank lines at the very end are
-// dropped. Refuses text that is not UTF-8, holds NUL bytes or ends inside a
-// quoted field.
+// ends, as spreadsheet programs write them; blank lines and lines of bare
+// separators at the very end are dropped. Refuses text that is not UTF-8, ends
+// inside a quoted field, or holds NUL bytes or other control characters than tab
+// and line breaks (a binary file).
 Parsed parse(const QByteArray& bytes);
 
 } // namespace SpreadCsv

@@ -226,6 +226,19 @@ private slots:
         QCOMPARE(Shift, shift);
     }
 
+    void rowCommandsNeedACursor() {
+        SpreadGrid grid;
+        setUpScheduleTable(grid, ScheduleKind::Buzzer);
+        fillTen(grid);
+        const auto before = tableDump(grid);
+        for (int key : {KeyDelete, KeyInsert}) {
+            int KeyCode = key, Shift = ShiftCtrlOnly;
+            handleScheduleKeyDown(grid, KeyCode, Shift);
+        }
+        QVERIFY(boxes.boxes.isEmpty());
+        QCOMPARE(tableDump(grid), before);
+    }
+
     void f1ListsTheKeysWithAnyModifiers_data() {
         QTest::addColumn<int>("shift");
         QTest::newRow("F1") << 0;

@@ -65,7 +65,9 @@ private slots:
             "\xEF\xBB\xBFTIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\r\n"
             "7:30,##-##,1,1,1,1,1,0,0,\"Break, short\"\r\n"
             ",,0,0,0,0,0,0,0,\r\n"
-            "16:45:00,3 SEC,1,0,1,0,1,0,1,\"two\r\nlines\"\r\n";
+            "16:45:00,3 SEC,1,0,1,0,1,0,1,\"two\r\nlines\"\r\n"
+            ",,,,,,,,,\r\n"
+            "\r\n";
         const QString file = path("spreadsheet.csv");
         QVERIFY(writeBytes(file, bytes));
         SpreadGrid grid;
@@ -94,12 +96,15 @@ private slots:
                                               "ELF\x02\x01\x01\0\0\0\0",
                                               11) +
                                        header;
+        QTest::newRow("control characters")
+            << header + "08:00,#####,1,1,1,1,1,0,0,\x01\x02\x03\r\n";
         QTest::newRow("not utf-8") << header + "08:00,#####,1,1,1,1,1,0,0,caf\xe9\r\n";
         QByteArray big = header;
         while (big.size() <= 1024 * 1024)
             big += good;
         QTest::newRow("oversized") << big;
         QTest::newRow("empty") << QByteArray();
+        QTest::newRow("blank row inside") << header + ",,,,,,,,,\r\n" + good;
         QTest::newRow("too few columns") << header + "08:00,#####,1,1,1\r\n";
         QTest::newRow("too many columns") << header + "08:00,#####,1,1,1,1,1,0,0,ok,extra\r\n";
         QTest::newRow("short header") << QByteArray("TIME,Alarm\r\n") + good;

@@ -133,6 +133,22 @@ private slots:
         QVERIFY(boxes.boxes.isEmpty());
     }
 
+    void fileWithMoreRowsKeepsFirst120() {
+        QByteArray bytes = "TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\n";
+        for (int row = 1; row <= 130; ++row)
+            bytes += QStringLiteral("%1:%2,#####,1,1,1,1,1,0,0,row %3\n")
+                         .arg(row / 60, 2, 10, QLatin1Char('0'))
+                         .arg(row % 60, 2, 10, QLatin1Char('0'))
+                         .arg(row)
+                         .toUtf8();
+        QVERIFY(writeBytes(buzzerFile(), bytes));
+        Tables t;
+        loadSchedulesAtStartUp(t.Grid, t.AGrid, DataDrive);
+        QCOMPARE(t.Grid.MaxRows(), ScheduleRows);
+        QCOMPARE(t.Grid.cellText(ScheduleRows, DescriptionCol), QStringLiteral("row 120"));
+        QCOMPARE(t.Grid.cellText(1, TimeCol), QStringLiteral("00:01"));
+    }
+
     void refreshReplacesUnsavedEdits() {
         Tables t;
         putRow(t.Grid, 1, "08:00", "#####", "1111100", "saved buzzer");
