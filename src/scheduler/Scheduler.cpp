@@ -11,6 +11,7 @@
 #include "schedule/SpreadGrid.h"
 
 #include <cmath>
+#include <exception>
 
 namespace {
 const QString CommandSent = QStringLiteral("COMMAND SENT");
@@ -195,7 +196,12 @@ void Scheduler::send(const QString& text) {
         qCWarning(lcScheduler) << "no serial link connected; not sent:" << text;
         return;
     }
-    sendCommand(text);
+    try {
+        sendCommand(text);
+    } catch (const std::exception& error) {
+        // A failed write must not end the tick: the schedule goes on with the next item.
+        qCWarning(lcScheduler).noquote() << "sending" << text << "failed:" << error.what();
+    }
 }
 
 void Scheduler::logDispatch(ScheduleKind kind, const DueItem& item, const QString& nowKey,

@@ -3,6 +3,7 @@
 #include "common/EventPump.h"
 
 #include <QtTest>
+#include <stdexcept>
 
 // The clock tick: when items fall due, what they send, and what the labels show.
 class TestClockTick : public QObject {
@@ -217,6 +218,21 @@ private slots:
         QCOMPARE(rig.sent.size(), 2);
         QCOMPARE((QList<int>{rig.Grid->Row(), rig.Grid->Col(), rig.AGrid->Row(), rig.AGrid->Col()}),
                  (QList<int>{5, 2, 7, 10}));
+    }
+
+    void failedSendDoesNotStopTheSchedule() {
+        SchedulerRig rig(at(14, "11:59:59"));
+        putItem(*rig.Grid, 1, "12:00", "#####");
+        putItem(*rig.Grid, 2, "12:01", "##-##");
+        int attempts = 0;
+        rig.scheduler.setSendCommand([&](const QString&) {
+            ++attempts;
+            throw std::runtime_error("device gone");
+        });
+        rig.scheduler.activate();
+        rig.tickUntil(at(14, "12:02:00"));
+        QCOMPARE(attempts, 2);
+        QCOMPARE(rig.scheduler.LastAlarm(), QStringLiteral("12:01"));
     }
 
     void sendsOnlyTheCommandText() {
