@@ -135,6 +135,10 @@ void CommPort::Output(const QString& text) {
         // Hands the bytes to the system now, without waiting: a caller that keeps the
         // thread busy next (a relay sequence) must not hold them back.
         port.flush();
+        if (lost) {
+            qCWarning(lcSerial).noquote() << "serial device lost while writing:" << text;
+            return;
+        }
     }
     emit commandWritten(text);
 }

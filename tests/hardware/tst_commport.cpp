@@ -208,6 +208,28 @@ private slots:
         QCOMPARE(received, QStringLiteral("OK."));
     }
 
+    void writeToAVanishedDeviceIsReportedNotFatal() {
+        auto line = std::make_unique<PseudoTerminal>();
+        mapPort(9, line->devicePath());
+        CommPort port;
+        port.setReconnectIntervalMs(100);
+        port.setCommPort(9);
+        port.setPortOpen(true);
+        QSignalSpy status(&port, &CommPort::statusMessage);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("device lost on port 9"));
+        line.reset();
+        // Written before any event tells the link that the device is gone.
+        QSignalSpy written(&port, &CommPort::commandWritten);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("lost while writing: B"));
+        port.Output(QStringLiteral("B"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("device lost, command not sent: C"));
+        port.Output(QStringLiteral("C"));
+        QCOMPARE(written.size(), 0);
+        QVERIFY(status.wait(3000));
+        QVERIFY(port.deviceLost());
+        QCOMPARE(status.size(), 1);
+    }
+
     void closingStopsReconnecting() {
         QTemporaryDir dir;
         const QString link = dir.filePath(QStringLiteral("closing-line"));
