@@ -224,6 +224,27 @@ private slots:
         QCOMPARE(lost.count(), 1);
         QCOMPARE(w.grid->cellText(1, TimeCol), QStringLiteral("08:00"));
 
+        // Neither is the drop-down list of an action cell.
+        w.focusCell(1, ActionCol);
+        QTest::keyClick(w.grid, Qt::Key_F2);
+        auto* combo = w.grid->findChild<QComboBox*>();
+        QVERIFY(combo);
+        combo->showPopup();
+        QTRY_VERIFY(combo->view()->isVisible());
+        QTest::keyClick(combo->view(), Qt::Key_Down);
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+        QTRY_VERIFY(!combo->view()->isVisible());
+        // The offscreen platform leaves no window active after a popup; a desktop
+        // gives the activation back by itself.
+        w.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QCOMPARE(lost.count(), 1);
+        QTRY_VERIFY(combo->hasFocus() || combo->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!editorOpen(*w.grid));
+        QCOMPARE(w.grid->cellText(1, ActionCol), QStringLiteral("#####"));
+        QCOMPARE(lost.count(), 1);
+
         // A window of its own (a question box) is not a move away from the grid.
         w.grid->setFocus();
         QTRY_VERIFY(w.grid->hasFocus());
