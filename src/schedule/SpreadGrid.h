@@ -68,8 +68,11 @@ public:
     // would push a filled last row out of the table).
     bool setAction(int action);
 
-    // Files. SaveToFile writes the cell data as CSV atomically; LoadFromFile reads
-    // the whole file first and changes nothing when it cannot be read or parsed.
+    // Files. SaveToFile writes the header row and every data row as UTF-8 CSV,
+    // atomically, into an existing folder. LoadFromFile reads and checks the whole
+    // file first and changes nothing when it cannot be read, parsed or does not fit
+    // the cell kinds; on success the table has the file's rows (callers then set
+    // MaxRows). Both log failures to quellmark.schedule.
     bool LoadFromFile(const QString& path);
     bool SaveToFile(const QString& path, bool dataOnly = true);
     // Why the last LoadFromFile or SaveToFile failed, for the log.
@@ -96,11 +99,14 @@ public:
     bool isEditing() const { return state() == EditingState; }
 
 signals:
-    // The grid, with any editor of its cells, lost the input focus.
+    // The input focus went from the grid (or an editor of its cells) to another
+    // control of the grid's window. Opening a cell editor, a drop-down list, or a
+    // box in a window of its own is not leaving the grid.
     void LostFocus();
-    // A key went down. KeyCode uses the classic key codes (46 Delete, 45 Insert,
-    // 112 F1, ...) and Shift sums 1 Shift, 2 Ctrl, 4 Alt. A handler that sets
-    // KeyCode to 0 drops the key.
+    // A key went down while the grid itself had the focus (keys typed into an open
+    // cell editor go to the editor). KeyCode uses the classic key codes (46 Delete,
+    // 45 Insert, 112 F1, 16/17/18 the Shift, Ctrl and Alt keys themselves, ...) and
+    // Shift sums 1 Shift, 2 Ctrl, 4 Alt. A handler that sets KeyCode to 0 drops the key.
     void KeyDown(int& KeyCode, int& Shift);
 
 protected:
