@@ -2,6 +2,7 @@
 #include "frmAlarms.h"
 
 #include "AlarmCode.h"
+#include "common/Logging.h"
 #include "hardware/CommPort.h"
 #include "hardware/HardwareControls.h"
 #include "hardware/ReplyHandler.h"
@@ -79,6 +80,8 @@ void frmAlarms::RefreshSchedules() {
 void frmAlarms::ScheduleTable_LostFocus(ScheduleKind kind) {
     const int count = sortAndCountSchedule(table(kind));
     Display->setText(scheduledItemsText(count));
+    qCInfo(lcSchedule).noquote() << (kind == ScheduleKind::Buzzer ? "buzzer" : "aux")
+                                 << "table sorted:" << Display->text();
     scheduler->tableResorted(kind);
 }
 
