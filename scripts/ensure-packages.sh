@@ -7,6 +7,7 @@ QUELLMARK_PACKAGES=(
     xvfb xauth xdotool x11-utils faketime poppler-utils
     fonts-dejavu-core fonts-liberation
     cups cups-client cups-filters
+    dpkg-dev desktop-file-utils
 )
 
 quellmark_ensure_packages() {
