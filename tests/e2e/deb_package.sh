@@ -51,6 +51,7 @@ grep -qx 'ExecStart=/usr/bin/quellmark $QUELLMARK_ARGS' /usr/lib/systemd/user/qu
     fail "user unit does not start /usr/bin/quellmark"
 
 start_display
+export QT_FONT_DPI=96
 drive="$E2E_TMP/drive"
 mkdir -p "$drive/QUELMARK"
 cp /usr/share/doc/quellmark/examples/QUELMARK/*.DAT "$drive/QUELMARK/"
@@ -65,7 +66,7 @@ export QUELLMARK_COM1="$link"
 # quit_by_code <pid> <what>: types the quit code on the main window; it must end 0.
 quit_by_code() {
     local pid=$1 what=$2 win rc=0
-    win=$(wait_for_window "^QUELLMARK  | Drive=C: | Port=1" 30) || fail "$what: no main window"
+    win=$(wait_for_window "^QUELLMARK  \| Drive=C: \| Port=1" 30) || fail "$what: no main window"
     sleep 1
     xdotool windowfocus --sync "$win" 2>/dev/null || true
     xdotool type --delay 80 5655
@@ -84,7 +85,7 @@ printf 'QUELLMARK_ARGS="1 C: PANEL"\nQUELLMARK_COM1="%s"\nQUELLMARK_DRIVE_C="%s"
 unset QUELLMARK_COM1 QUELLMARK_DRIVE_C
 quellmark-launch >"$E2E_TMP/launch.log" 2>&1 &
 pid=$!
-win=$(wait_for_window "^QUELLMARK  | Drive=C: | Port=1" 30) || fail "launcher: no main window"
+win=$(wait_for_window "^QUELLMARK  \| Drive=C: \| Port=1" 30) || fail "launcher: no main window"
 # Panel mode sends the status query at start-up; the circuit sees it.
 wait_for_log "$E2E_TMP/circuit.log" "status query" 10 || fail "launcher: no status query in panel mode"
 height=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
