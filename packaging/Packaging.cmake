@@ -19,6 +19,16 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${QM_PACKAGING_DIR}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/demo/QUELMARK DESTINATION ${QM_DOC_EXAMPLES})
 
+if(WIN32 AND TARGET Qt6::windeployqt)
+    # Qt's own libraries and plugins (platform, serial port, print support) next
+    # to quellmark.exe, so the installed folder runs on a machine without Qt.
+    install(CODE "
+        execute_process(COMMAND \"$<TARGET_FILE:Qt6::windeployqt>\" --no-translations
+                                --$<IF:$<CONFIG:Debug>,debug,release>
+                                \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quellmark.exe\"
+                        COMMAND_ERROR_IS_FATAL ANY)")
+endif()
+
 if(UNIX AND NOT APPLE)
     # The launcher reads the plant's command line from quellmark.conf, so the menu
     # entry, the session autostart and the systemd unit all start the same way.
