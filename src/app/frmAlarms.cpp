@@ -109,6 +109,7 @@ void frmAlarms::showStartupError(const qm::RunTimeError& error) {
 
 void frmAlarms::cmdAbout_Click() {
     cfrmAbout::instance().showModal();
+    Form_Activate(); // back from the About window
 }
 
 void frmAlarms::Form_Activate() {
