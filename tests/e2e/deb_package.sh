@@ -75,7 +75,9 @@ quit_by_code() {
 }
 
 quellmark 1 C: >"$E2E_TMP/quellmark.log" 2>&1 &
-quit_by_code $! "quellmark from the PATH"
+pid=$!
+E2E_PIDS+=("$pid")
+quit_by_code "$pid" "quellmark from the PATH"
 
 # The launcher with the operator's settings file, as the menu and autostart start it.
 export XDG_CONFIG_HOME="$E2E_TMP/config"
@@ -85,6 +87,7 @@ printf 'QUELLMARK_ARGS="1 C: PANEL"\nQUELLMARK_COM1="%s"\nQUELLMARK_DRIVE_C="%s"
 unset QUELLMARK_COM1 QUELLMARK_DRIVE_C
 quellmark-launch >"$E2E_TMP/launch.log" 2>&1 &
 pid=$!
+E2E_PIDS+=("$pid")
 win=$(wait_for_window "^QUELLMARK  \| Drive=C: \| Port=1" 30) || fail "launcher: no main window"
 # Panel mode sends the status query at start-up; the circuit sees it.
 wait_for_log "$E2E_TMP/circuit.log" "status query" 10 || fail "launcher: no status query in panel mode"
