@@ -4,6 +4,7 @@
 #include "windows/cfrmAbout.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -68,14 +69,33 @@ private slots:
 
     void startupErrorsShowTheErrorWindow_data() {
         QTest::addColumn<QString>("line");
-        QTest::newRow("colon first") << ":";
-        QTest::newRow("port does not fit") << "99999 C:";
+        QTest::addColumn<QString>("subTitle");
+        QTest::newRow("colon first") << ":"
+                                     << "ERROR #5";
+        QTest::newRow("port does not fit") << "99999 C:"
+                                           << "ERROR #6";
+        QTest::newRow("negative port") << "-3 C:"
+                                       << "ERROR #8002";
+        QTest::newRow("port cannot be opened") << "9 C:"
+                                               << "ERROR #8005";
     }
     void startupErrorsShowTheErrorWindow() {
         QFETCH(QString, line);
+        QFETCH(QString, subTitle);
+        qputenv("QUELLMARK_COM9", "/nonexistent/quellmark-port");
+        QString shownSubTitle;
+        QString shownReport;
+        boxes.onModal = [&](QDialog& dialog) {
+            shownSubTitle = dialog.findChild<QLabel*>("SubTitle")->text();
+            shownReport = dialog.findChild<QPlainTextEdit*>("Msg")->toPlainText();
+        };
         frmAlarms window(line);
         QCOMPARE(window.Form_Load(), frmAlarms::LoadResult::Failed);
         QCOMPARE(boxes.modalTitles, QStringList{"Application Error"});
+        QCOMPARE(shownSubTitle, subTitle);
+        QVERIFY(shownReport.contains("Version: 2.5020613"));
+        if (line == "9 C:")
+            QVERIFY2(shownReport.contains("/nonexistent/quellmark-port"), qPrintable(shownReport));
         QVERIFY(!window.Timer1->isActive());
     }
 
