@@ -1,0 +1,78 @@
+// Fuzz target: the reply handler fed a byte stream as the serial line delivers it.
+// The first byte sets the chunk size and whether a status request is pending; the
+// rest arrives in chunks, one per communications event, and every letting-events-
+// run point tries a nested event, as a reply arriving mid-handler would.
+#include "AnsweringPresenter.h"
+#include "FuzzCheck.h"
+
+#include "common/EventPump.h"
+#include "hardware/ReplyHandler.h"
+#include "hardware/ReplySource.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+class FedBytes final : public ReplySource {
+public:
+    QStringList chunks;
+    int InBufferCount() override { return chunks.isEmpty() ? 0 : int(chunks.first().size()); }
+    QString Input() override { return chunks.isEmpty() ? QString() : chunks.takeFirst(); }
+};
+
+std::unique_ptr<QCoreApplication> app;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    QLoggingCategory::setFilterRules(QStringLiteral("quellmark.*=false"));
+    app = std::make_unique<QCoreApplication>(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    const int chunkSize = (data[0] & 0x3f) + 1;
+    const bool statusRequested = data[0] & 0x40;
+    const bool nestedEvents = data[0] & 0x80;
+
+    FedBytes source;
+    for (std::size_t at = 1; at < size; at += chunkSize)
+        source.chunks.append(QString::fromLatin1(reinterpret_cast<const char*>(data + at),
+                                                 qMin<qsizetype>(chunkSize, size - at)));
+
+    AnsweringPresenter presenter;
+    qm::ScopedPresenter presenterInstalled(presenter);
+    ReplyHandler handler(source);
+    handler.StatusRequested = statusRequested;
+    int captions = 0;
+    QObject::connect(&handler, &ReplyHandler::displayCaption, [&](const QString& caption) {
+        ++captions;
+        FUZZ_CHECK(!caption.contains(QLatin1Char('.')));
+    });
+    qm::ScopedEventHook hook([&] {
+        FUZZ_CHECK(handler.CommBusy);
+        if (nestedEvents)
+            handler.CommPort_OnComm(); // returns at once: the handler is busy
+    });
+
+    while (!source.chunks.isEmpty()) {
+        const qsizetype pending = source.chunks.size();
+        handler.CommPort_OnComm();
+        FUZZ_CHECK(source.chunks.size() < pending || source.chunks.first().isEmpty());
+        if (source.chunks.size() == pending)
+            source.chunks.removeFirst(); // an empty chunk raises no event
+        FUZZ_CHECK(!handler.CommBusy);
+        FUZZ_CHECK(!handler.CommBuffer.contains(QLatin1Char('.')));
+        FUZZ_CHECK(handler.CommBuffer.size() <= ReplyHandler::CommBufferLimit);
+    }
+    // One report at most per status request, and only when one was pending.
+    FUZZ_CHECK(presenter.boxes <= (statusRequested ? 1 : 0));
+    FUZZ_CHECK(captions >= 0);
+    return 0;
+}
