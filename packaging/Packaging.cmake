@@ -47,6 +47,7 @@ if(UNIX AND NOT APPLE)
     install(CODE "
         set(QM_UNIT_TEMPLATE \"${QM_PACKAGING_DIR}/quellmark.service\")
         set(QM_INSTALL_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+        set(QM_INSTALL_DOCDIR \"${CMAKE_INSTALL_DOCDIR}\")
         include(\"${QM_PACKAGING_DIR}/InstallUserUnit.cmake\")")
 endif()
 
