@@ -54,7 +54,9 @@ std::optional<QString> buzzerLetter(const QString& pattern) {
     const double seconds = leadingNumber(pattern);
     if (seconds > 0.0) {
         const double code = roundHalfEven(seconds + 99.0);
-        if (!(code <= 255.0))
+        // Below "d" the codes are the ring patterns' letters ("0.2 sec" would ring
+        // "#-#-#"); above 255 there is no single character.
+        if (!(code >= 100.0 && code <= 255.0))
             return std::nullopt;
         return QString(QChar(char16_t(code)));
     }

@@ -18,9 +18,10 @@ double leadingNumber(const QString& text);
 // The buzzer letter for a ring pattern (the column-2 text in lower case):
 // "#####" -> "a", "##-##" -> "b", "#-#-#" -> "c"; a text whose leading number n is
 // above 0 gives the character with code n + 99 ("1 sec" -> "d" ... "15 sec" -> "r");
-// any other text, the empty one included, is sent as it stands. A number so large
-// that the code would pass 255 gives no letter at all (std::nullopt): sending the
-// text itself would put stray letters such as the relay's "C" on the line.
+// any other text, the empty one included, is sent as it stands. A number whose code
+// would pass 255, or fall below "d" (under half a second), gives no letter at all
+// (std::nullopt): sending the text itself would put stray letters such as the
+// relay's "C" on the line, and a code below "d" is a ring pattern's letter.
 std::optional<QString> buzzerLetter(const QString& pattern);
 
 // The relay letter for an aux action (upper case): "ON" and "C" (close) switch the

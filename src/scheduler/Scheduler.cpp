@@ -224,7 +224,7 @@ void Scheduler::dispatchBuzzer(const DueItem& item, const QDateTime& at, const Q
             send(*letter);
         } else {
             qCWarning(lcScheduler).noquote()
-                << QStringLiteral("%1 buzzer row %2 \"%3\": too many seconds for the circuit; "
+                << QStringLiteral("%1 buzzer row %2 \"%3\": no letter for that many seconds; "
                                   "nothing sent")
                        .arg(nowKey)
                        .arg(item.row)

@@ -34,6 +34,8 @@ private slots:
                                                   << "d"; // 100.5 -> 100
         QTest::newRow("half rounds up to even") << "2.5 sec"
                                                 << "f"; // 101.5 -> 102
+        QTest::newRow("half a second is the first") << "0.5 sec"
+                                                    << "d"; // 99.5 -> 100
         QTest::newRow("156 is the last") << "156 sec" << QString(QChar(255));
         QTest::newRow("empty") << ""
                                << "";
@@ -60,6 +62,8 @@ private slots:
         QTest::newRow("200") << "200 SEC";
         QTest::newRow("huge") << "1e300";
         QTest::newRow("overflow") << "1e999";
+        QTest::newRow("under half a second would ring C") << "0.2 sec";
+        QTest::newRow("just under half") << ".49";
     }
     void buzzerNumberBeyondTheCircuitSendsNothing() {
         QFETCH(QString, pattern);
