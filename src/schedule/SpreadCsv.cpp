@@ -11,9 +11,11 @@ namespace {
 bool needsQuotes(const QString& field) {
     if (field.isEmpty())
         return false;
+    // A leading byte-order mark, bare at the start of the file, would be read back
+    // as the file's own mark and dropped.
     return field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) ||
            field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r')) ||
-           field.front().isSpace() || field.back().isSpace();
+           field.front().isSpace() || field.back().isSpace() || field.front() == QChar(0xFEFF);
 }
 
 QString quoted(const QString& field) {

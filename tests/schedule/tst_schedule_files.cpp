@@ -86,6 +86,21 @@ private slots:
         QCOMPARE(grid.cells().cell(ScheduleRows, TimeCol).format.kind, CellKind::Time);
     }
 
+    void byteOrderMarkInFirstCellSurvivesRoundTrip() {
+        // A file that went through a tool adding its own mark carries a second one in
+        // its first header cell; saving and loading must keep that text as it is.
+        SpreadGrid saved;
+        setUpScheduleTable(saved, ScheduleKind::Buzzer);
+        const QString marked = QChar(0xFEFF) + QStringLiteral("TIME");
+        saved.cells().setCellText(0, TimeCol, marked);
+        const QString file = path("marked.csv");
+        QVERIFY2(saved.SaveToFile(file), qPrintable(saved.lastFileError()));
+        SpreadGrid loaded;
+        setUpScheduleTable(loaded, ScheduleKind::Buzzer);
+        QVERIFY2(loaded.LoadFromFile(file), qPrintable(loaded.lastFileError()));
+        QCOMPARE(loaded.cellText(0, TimeCol), marked);
+    }
+
     void badFileLeavesTableUnchanged_data() {
         QTest::addColumn<QByteArray>("bytes");
         const QByteArray header = "TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\r\n";
