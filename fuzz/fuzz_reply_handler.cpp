@@ -13,7 +13,6 @@
 #include <QLoggingCategory>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace {
 
@@ -24,13 +23,13 @@ public:
     QString Input() override { return chunks.isEmpty() ? QString() : chunks.takeFirst(); }
 };
 
-std::unique_ptr<QCoreApplication> app;
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     QLoggingCategory::setFilterRules(QStringLiteral("quellmark.*=false"));
-    app = std::make_unique<QCoreApplication>(*argc, *argv);
+    // Lives for the whole run and is never destroyed: libFuzzer ends the process with
+    // exit(), after Qt's own globals are gone.
+    new QCoreApplication(*argc, *argv);
     return 0;
 }
 

@@ -25,6 +25,7 @@ struct Fixture {
     std::unique_ptr<SpreadGrid> grid;
     std::unique_ptr<SpreadGrid> copy;
 };
+// Never destroyed: libFuzzer ends the process with exit(), after Qt's own globals.
 Fixture* fixture = nullptr;
 
 QList<QStringList> contentOf(const SpreadGrid& grid) {
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Every refused file is logged; thousands of lines a second only slow the run.
     QLoggingCategory::setFilterRules(QStringLiteral("quellmark.*=false"));
-    fixture = new Fixture; // lives for the whole run
+    fixture = new Fixture; // lives for the whole run, never destroyed (see below)
     fixture->app = std::make_unique<QApplication>(*argc, *argv);
     fixture->folder = std::make_unique<QTemporaryDir>();
     FUZZ_CHECK(fixture->folder->isValid());

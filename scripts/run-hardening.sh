@@ -2,8 +2,9 @@
 # The hardening runs that ./test makes after the ordinary tests (test tooling;
 # POSIX shell):
 #  - sanitizers: the unit and integration tests again, built by gcc with
-#    AddressSanitizer and UndefinedBehaviorSanitizer (the end-to-end tests and the
-#    spooler test are left to the ordinary run: they time real programs);
+#    AddressSanitizer and UndefinedBehaviorSanitizer (the end-to-end, fault and
+#    spooler tests stay with the ordinary run: they drive the built program under
+#    libfaketime's preload, which the sanitizer runtime refuses, or a spooler);
 #  - fuzzing: each libFuzzer target (fuzz/, built by clang with QUELLMARK_FUZZ=ON)
 #    for a bounded time from its seeds in tests/fuzz-seeds/<target>/.
 # Fails on any failing test, crash, hang (10 s per input) or sanitizer report.
@@ -36,8 +37,8 @@ run_sanitizers() {
         >/dev/null
     cmake --build "$asan_build" -j2
     local built=$SECONDS
-    echo "== $(stamp) sanitizers: tests (no e2e, no spooler)"
-    ctest --test-dir "$asan_build" --output-on-failure -j2 -LE e2e -E spooler
+    echo "== $(stamp) sanitizers: tests (not the e2e, fault and spooler tests)"
+    ctest --test-dir "$asan_build" --output-on-failure -j2 -LE "e2e|fault" -E spooler
     echo "== sanitizers: build $((built - started)) s, tests $((SECONDS - built)) s"
 }
 
