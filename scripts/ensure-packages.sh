@@ -8,6 +8,7 @@ QUELLMARK_PACKAGES=(
     fonts-dejavu-core fonts-liberation
     cups cups-client cups-filters
     dpkg-dev desktop-file-utils
+    clang libclang-rt-14-dev
 )
 
 quellmark_ensure_packages() {

@@ -55,6 +55,9 @@ fuzz_one() {
 
 run_fuzz() {
     local started=$SECONDS
+    # Each input is also checked for leaks; the platform libraries' own are known.
+    local ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=0/detect_leaks=1}"
+    export ASAN_OPTIONS LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
     echo "== $(stamp) fuzz: configure and build ($fuzz_build, clang, libFuzzer)"
     # The compiler is chosen once: naming it again would make CMake start afresh.
     local compiler=()
