@@ -14,6 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 samples=${BENCH_SAMPLES:-7}
+runs=0
 idle_seconds=${BENCH_IDLE_SECONDS:-20}
 
 builds=("$@")
@@ -40,14 +41,12 @@ cleanup() {
 trap cleanup EXIT
 
 # --- surroundings: display, data drive, circuit -------------------------------------
-for n in $(seq 150 199); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-    pids+=($!)
-    export DISPLAY=":$n"
-    for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    break
-done
+# Xvfb picks a free display itself and names it on descriptor 3; -noreset keeps it
+# taking connections while one program ends and the next starts.
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 1 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$tmp/display")"
 xdpyinfo >/dev/null 2>&1 || { echo "no X display could be started" >&2; exit 1; }
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$tmp/xdg"
@@ -92,15 +91,16 @@ faketime_lib=$(find /usr/lib -name libfaketime.so.1 2>/dev/null | head -n 1)
 start_program() {
     local bin=$1 before=${2:-}
     local started
+    runs=$((runs + 1))
     started=$(now_ms)
     if [ -n "$before" ]; then
         offset=$(($(date -d '2026-12-14 07:30:00' +%s) - before - $(date +%s)))
         # The library itself, not the faketime wrapper, so that $! is the program.
         LD_PRELOAD="$faketime_lib" FAKETIME="+${offset}s" FAKETIME_NO_CACHE=1 \
-            "$bin" 1 C: >"$tmp/program.log" 2>&1 &
+            "$bin" 1 C: >"$tmp/program.$runs.log" 2>&1 &
     else
         offset=0
-        "$bin" 1 C: >"$tmp/program.log" 2>&1 &
+        "$bin" 1 C: >"$tmp/program.$runs.log" 2>&1 &
     fi
     program=$!
     pids+=("$program")
