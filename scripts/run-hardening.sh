@@ -23,7 +23,9 @@ fuzz_targets=(fuzz_commandline fuzz_schedule_file fuzz_reply_handler fuzz_comman
 export CCACHE_BASEDIR="$PWD"
 
 # Any sanitizer report fails the run; a report ends the process with this code.
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:exitcode=86:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+# Leaks are checked too; the platform libraries' own are known (fuzz/lsan.supp).
+export ASAN_OPTIONS="detect_leaks=1:exitcode=86:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=87"
 
 stamp() { date -u +%H:%M:%S; }
@@ -55,9 +57,6 @@ fuzz_one() {
 
 run_fuzz() {
     local started=$SECONDS
-    # Each input is also checked for leaks; the platform libraries' own are known.
-    local ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=0/detect_leaks=1}"
-    export ASAN_OPTIONS LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
     echo "== $(stamp) fuzz: configure and build ($fuzz_build, clang, libFuzzer)"
     # The compiler is chosen once: naming it again would make CMake start afresh.
     local compiler=()
