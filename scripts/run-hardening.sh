@@ -49,8 +49,12 @@ fuzz_one() {
     local target=$1
     local corpus="$fuzz_build/corpus/$target" artifacts="$fuzz_build/artifacts/$target"
     mkdir -p "$corpus" "$artifacts"
+    # Replies longer than the reply buffer's limit (4096 characters) must be tried.
+    local max_len=4096
+    [ "$target" = fuzz_reply_handler ] && max_len=10000
     # New inputs go to the first folder; the seeds stay as they are.
     "$fuzz_build/fuzz/$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+        -max_len="$max_len" \
         -print_final_stats=1 -artifact_prefix="$artifacts/" \
         "$corpus" "tests/fuzz-seeds/$target" >"$fuzz_build/$target.log" 2>&1
 }
