@@ -7,6 +7,7 @@ QUELLMARK_PACKAGES=(
     xvfb xauth xdotool x11-utils faketime poppler-utils
     fonts-dejavu-core fonts-liberation
     cups cups-client cups-filters
+    python3 libfaketime
     dpkg-dev desktop-file-utils
     clang libclang-rt-14-dev
 )
