@@ -180,6 +180,8 @@ private slots:
         // The adapter is pulled while the port is open.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("device lost on port 7"));
         first.reset();
+        // Its name goes with it; a pty number left behind may soon serve another program.
+        QFile::remove(link);
         QVERIFY(status.wait(3000));
         QVERIFY(port.deviceLost());
         QVERIFY(port.PortOpen());
