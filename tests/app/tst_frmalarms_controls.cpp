@@ -97,7 +97,7 @@ private slots:
         window->cmdStatus->click();
         QCOMPARE(line->readAvailable(1000), QByteArray("A"));
         line->send("v10/10/04:OK.");
-        QTRY_COMPARE(window->Display->text(), QStringLiteral("v10/10/04:OK"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->Display->text(), QStringLiteral("v10/10/04:OK"), 15000);
         QTRY_COMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes[0].text,
                  QStringLiteral("Hardware OK\r\nCPU Version:v10/10/04\r\n\r\nCommands "

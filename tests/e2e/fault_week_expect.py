@@ -28,8 +28,10 @@ SEQUENCES = {
     "ALB": [("B", 0), ("C", 2), ("B", 3), ("C", 5), ("C", 5), ("C", 7)],
 }
 # How far a letter may stray from its expected moment, in the program's seconds,
-# after the common offset of the two clocks is taken out.
-TOLERANCE_S = 45.0
+# after the common offset of the two clocks is taken out. At x600 a quarter of a
+# second's stall of a busy machine is 150 of the program's seconds; the letters'
+# order and day are checked exactly all the same.
+TOLERANCE_S = 150.0
 OFFSET_LIMIT_S = 120.0
 
 
