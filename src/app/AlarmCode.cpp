@@ -14,15 +14,12 @@ QString NewLine = QStringLiteral("\r\n");
 QString TabChar = QStringLiteral("\t");
 int MsgAnswer = 0;
 
-namespace {
-// Drops `prefix` from the front of `text`; true when it was there.
 bool takePrefix(QString& text, QChar prefix) {
     if (!text.startsWith(prefix))
         return false;
     text.remove(0, 1);
     return true;
 }
-} // namespace
 
 BoxSpec showMessageSpec(const QString& text) {
     BoxSpec spec{text, qm::BoxStyle::Question};

@@ -18,6 +18,10 @@ extern QString NewLine; // carriage return + line feed, set at start-up
 extern QString TabChar; // one tab, set at start-up
 extern int MsgAnswer;   // 1 OK/Yes, 2 Cancel/No; 0 before the first question
 
+// Drops `prefix` from the front of `text`; true when it was there. The prefix
+// convention of the message texts, also used by print titles.
+bool takePrefix(QString& text, QChar prefix);
+
 struct BoxSpec {
     QString text;
     int style = 0; // icon value + button value

@@ -1,5 +1,6 @@
 #include "PrintTable.h"
 
+#include "app/AlarmCode.h"
 #include "schedule/SpreadGrid.h"
 
 namespace {
@@ -7,13 +8,6 @@ namespace {
 const QString HeaderCodes = QStringLiteral("/fn\"Arial\"/fz\"16\"/fb1/fi0/fu0/fk0/fs1/f1/c");
 const QString FooterCodes = QStringLiteral("/fn\"Arial\"/fz\"12\"Page #/p   ");
 constexpr int MarginTwips = 250;
-
-bool takePrefix(QString& title, QChar prefix) {
-    if (!title.startsWith(prefix))
-        return false;
-    title.remove(0, 1);
-    return true;
-}
 } // namespace
 
 void PrintTable(SpreadGrid& table, QString& title, int firstPage, int lastPage) {
@@ -25,8 +19,8 @@ void PrintTable(SpreadGrid& table, QString& title, int firstPage, int lastPage) 
         table.setRow2(table.SelBlockRow2());
     }
 
-    const bool color = takePrefix(title, QLatin1Char('~'));
-    const bool dataExtent = takePrefix(title, QLatin1Char('`'));
+    const bool color = AlarmCode::takePrefix(title, QLatin1Char('~'));
+    const bool dataExtent = AlarmCode::takePrefix(title, QLatin1Char('`'));
 
     SpreadPrintSettings& print = table.printSettings();
     print.PrintAbortMsg = QStringLiteral("Abort Printing ") + title;
