@@ -11,6 +11,27 @@ namespace {
 void mapPort(int number, const QString& device) {
     qputenv(QStringLiteral("QUELLMARK_COM%1").arg(number).toLatin1(), device.toLocal8Bit());
 }
+
+// Points `link` at `line`'s device, as a stable adapter name does.
+bool linkDevice(const PseudoTerminal& line, const QString& link) {
+    QFile::remove(link);
+    return QFile::link(line.devicePath(), link);
+}
+
+// Pulls the adapter: the device goes, and its name with it, since a pty number
+// left behind may soon serve another program.
+void pullDevice(std::unique_ptr<PseudoTerminal>& line, const QString& link) {
+    line.reset();
+    QFile::remove(link);
+}
+
+// Opens port `number` on `device`, looking for a lost device every `reconnectMs`.
+void openPort(CommPort& port, int number, const QString& device, int reconnectMs) {
+    mapPort(number, device);
+    port.setReconnectIntervalMs(reconnectMs);
+    port.setCommPort(number);
+    port.setPortOpen(true);
+}
 } // namespace
 
 // The serial link on a real pseudo-terminal: settings, exact bytes, reading, open
@@ -168,20 +189,14 @@ private slots:
         QTemporaryDir dir;
         const QString link = dir.filePath(QStringLiteral("alarm-line"));
         auto first = std::make_unique<PseudoTerminal>();
-        QVERIFY(QFile::link(first->devicePath(), link));
-        mapPort(7, link);
-
+        QVERIFY(linkDevice(*first, link));
         CommPort port;
-        port.setReconnectIntervalMs(100);
-        port.setCommPort(7);
-        port.setPortOpen(true);
+        openPort(port, 7, link, 100);
         QSignalSpy status(&port, &CommPort::statusMessage);
 
         // The adapter is pulled while the port is open.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("device lost on port 7"));
-        first.reset();
-        // Its name goes with it; a pty number left behind may soon serve another program.
-        QFile::remove(link);
+        pullDevice(first, link);
         QVERIFY(status.wait(3000));
         QVERIFY(port.deviceLost());
         QVERIFY(port.PortOpen());
@@ -195,8 +210,7 @@ private slots:
 
         // The adapter is back, at the same name.
         PseudoTerminal second;
-        QFile::remove(link);
-        QVERIFY(QFile::link(second.devicePath(), link));
+        QVERIFY(linkDevice(second, link));
         QTRY_VERIFY_WITH_TIMEOUT(!port.deviceLost(), 3000);
         QVERIFY(status.last().first().toString().contains(QStringLiteral("RECONNECTED")));
         port.Output(QStringLiteral("b"));
@@ -212,11 +226,8 @@ private slots:
 
     void writeToAVanishedDeviceIsReportedNotFatal() {
         auto line = std::make_unique<PseudoTerminal>();
-        mapPort(9, line->devicePath());
         CommPort port;
-        port.setReconnectIntervalMs(100);
-        port.setCommPort(9);
-        port.setPortOpen(true);
+        openPort(port, 9, line->devicePath(), 100);
         QSignalSpy status(&port, &CommPort::statusMessage);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("device lost on port 9"));
         line.reset();
@@ -236,21 +247,17 @@ private slots:
         QTemporaryDir dir;
         const QString link = dir.filePath(QStringLiteral("closing-line"));
         auto line = std::make_unique<PseudoTerminal>();
-        QVERIFY(QFile::link(line->devicePath(), link));
-        mapPort(8, link);
+        QVERIFY(linkDevice(*line, link));
         CommPort port;
-        port.setReconnectIntervalMs(50);
-        port.setCommPort(8);
-        port.setPortOpen(true);
+        openPort(port, 8, link, 50);
         QSignalSpy status(&port, &CommPort::statusMessage);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("device lost on port 8"));
-        line.reset();
+        pullDevice(line, link);
         QVERIFY(status.wait(3000));
         port.setPortOpen(false);
         QVERIFY(!port.deviceLost());
         PseudoTerminal again;
-        QFile::remove(link);
-        QVERIFY(QFile::link(again.devicePath(), link));
+        QVERIFY(linkDevice(again, link));
         QTest::qWait(300);
         QVERIFY(!port.PortOpen());
         QCOMPARE(status.size(), 1);
