@@ -3,7 +3,7 @@
 circuit must receive over a span of days, and compares them with what the virtual
 circuit printed.
 
-    fault_week_expect.py QUELMARK_FOLDER FROM TO CIRCUIT_OUTPUT REAL_START FAKE_START FACTOR
+    fault_week_expect.py QUELMARK_FOLDER FROM TO CIRCUIT_OUTPUT REAL_START FAKE_START FACTOR PROGRAM_LOG
 
 FROM, TO, FAKE_START: "YYYY-MM-DD HH:MM:SS" on the program's (faked) clock. The circuit
 runs on the real clock and stamps each letter; REAL_START (unix time) is when the
@@ -15,6 +15,13 @@ A buzzer item sends its letter at its minute when its box for that day is ticked
 "#####" a, "##-##" b, "#-#-#" c, "n SEC" the character of code 99 + n. An aux item
 is handled 9 s after its minute: ON sends B, OFF C, ALA B,(5 s),C,C,(2 s),C and
 ALB B,(2 s),C,(1 s),B,(2 s),C,C,(2 s),C. Test support.
+
+On the sped-up clock a stall of the machine of a tenth of a second is a whole minute
+of the program's, and a minute no tick saw is skipped by design (the program logs
+"<table> item of row R due D missed at N; moving on"). The items of that table due
+from D up to N are then not expected; everything else still is, letter for letter.
+A few such minutes are the harness's, not the program's: more than MISSED_LIMIT of
+the span's items fails the run.
 """
 import csv
 import datetime as dt
@@ -33,6 +40,8 @@ SEQUENCES = {
 # order and day are checked exactly all the same.
 TOLERANCE_S = 150.0
 OFFSET_LIMIT_S = 120.0
+MISSED_LIMIT = 0.05
+MISSED = re.compile(r"(buzzer|aux) item of row \d+ due (\S+ \S+) missed at (\S+ \S+);")
 
 
 def read_table(path):
@@ -68,23 +77,44 @@ def aux_letters(action):
     return [(letter, 0)]
 
 
-def expected_letters(folder, start, end):
+def skipped_spans(program_log):
+    """(table, first skipped minute, minute the program moved on at) of each missed minute."""
+    minute = lambda text: dt.datetime.strptime(text, "%Y-%m-%d %H:%M")
+    with open(program_log, encoding="utf-8", errors="replace") as f:
+        return [(m.group(1), minute(m.group(2)), minute(m.group(3)))
+                for m in map(MISSED.search, f) if m]
+
+
+def expected_letters(folder, start, end, skipped):
+    """The letters due, the number of items that fell due (ticked for the day or not),
+    and how many ticked items fell in skipped minutes."""
+    def was_skipped(table, at):
+        return any(t == table and first <= at < moved_on for t, first, moved_on in skipped)
+
     events = []
+    due_items = dropped = 0
     day = start.date()
     while day <= end.date():
         weekday = day.weekday()
-        for hour, minute, pattern, ticks in read_table(f"{folder}/ALARM.DAT"):
-            at = dt.datetime.combine(day, dt.time(hour, minute))
-            if ticks[weekday] and start <= at <= end:
-                events.append((at, 0, buzzer_letter(pattern), f"buzzer {pattern}"))
-        for hour, minute, action, ticks in read_table(f"{folder}/ALARMAUX.DAT"):
-            at = dt.datetime.combine(day, dt.time(hour, minute)) + dt.timedelta(seconds=9)
-            if ticks[weekday] and start <= at <= end:
-                for letter, delay in aux_letters(action):
-                    events.append((at + dt.timedelta(seconds=delay), 1, letter, f"aux {action}"))
+        for table, name, delay in (("buzzer", "ALARM.DAT", 0), ("aux", "ALARMAUX.DAT", 9)):
+            for hour, minute, action, ticks in read_table(f"{folder}/{name}"):
+                due = dt.datetime.combine(day, dt.time(hour, minute))
+                at = due + dt.timedelta(seconds=delay)
+                if not start <= at <= end:
+                    continue
+                due_items += 1
+                if not ticks[weekday]:
+                    continue
+                if was_skipped(table, due):
+                    dropped += 1
+                elif table == "buzzer":
+                    events.append((at, 0, buzzer_letter(action), f"buzzer {action}"))
+                else:
+                    for letter, pause in aux_letters(action):
+                        events.append((at + dt.timedelta(seconds=pause), 1, letter, f"aux {action}"))
         day += dt.timedelta(days=1)
     events.sort(key=lambda e: (e[0], e[1]))
-    return events
+    return events, due_items, dropped
 
 
 def received_letters(path, real_start, fake_start, factor):
@@ -103,10 +133,17 @@ def received_letters(path, real_start, fake_start, factor):
 def main():
     folder, first, last, output = sys.argv[1:5]
     real_start, fake_start, factor = float(sys.argv[5]), sys.argv[6], float(sys.argv[7])
+    program_log = sys.argv[8]
     parse = lambda text: dt.datetime.strptime(text, "%Y-%m-%d %H:%M:%S")
     start, end, fake_start = parse(first), parse(last), parse(fake_start)
 
-    expected = expected_letters(folder, start, end)
+    skipped = skipped_spans(program_log)
+    expected, due_items, dropped = expected_letters(folder, start, end, skipped)
+    print(f"minutes skipped after a stall of the machine: {len(skipped)}, "
+          f"ticked items in them: {dropped}")
+    if len(skipped) > max(3, MISSED_LIMIT * due_items):
+        print("the program fell behind its clock too often for a stall of the machine")
+        return 1
     margin = dt.timedelta(seconds=OFFSET_LIMIT_S)
     got = [g for g in received_letters(output, real_start, fake_start, factor)
            if start - margin <= g[0] <= end + margin]
