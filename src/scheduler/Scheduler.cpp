@@ -114,7 +114,7 @@ void Scheduler::Timer1_Timer() {
     if (buzzerDue)
         dispatchBuzzer(buzzerItem, at, nowKey);
     if (auxDue)
-        dispatchAux(auxItem, nowKey);
+        dispatchAux(auxItem, at, nowKey);
 }
 
 // A minute that no tick saw (suspend, clock stepped forward, the hour a clock change
@@ -238,10 +238,18 @@ void Scheduler::dispatchBuzzer(const DueItem& item, const QDateTime& at, const Q
     showNext(ScheduleKind::Buzzer);
 }
 
-void Scheduler::dispatchAux(const DueItem& item, const QString& nowKey) {
+void Scheduler::dispatchAux(const DueItem& item, const QDateTime& at, const QString& nowKey) {
     qm::letEventsRun();
     Pause(AuxDelaySeconds); // the relay follows the buzzer by nine seconds
+    // The box of the day the wait ends on decides. Only a first tick late in 23:59
+    // ends it on the next day; the log says so, as the outcome would puzzle otherwise.
     const QDate day = qm::clock().now().date();
+    if (day != at.date())
+        qCInfo(lcScheduler).noquote()
+            << QStringLiteral("%1 aux row %2: the wait ran into %3; that day's box decides")
+                   .arg(nowKey)
+                   .arg(item.row)
+                   .arg(day.toString(QStringLiteral("yyyy-MM-dd dddd")));
     if (appliesOn(item, day)) {
         countDispatch();
         qm::letEventsRun();

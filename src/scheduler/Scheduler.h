@@ -106,7 +106,7 @@ private:
     void logDispatch(ScheduleKind kind, const DueItem& item, const QString& nowKey,
                      const QString& letters) const;
     void dispatchBuzzer(const DueItem& item, const QDateTime& at, const QString& nowKey);
-    void dispatchAux(const DueItem& item, const QString& nowKey);
+    void dispatchAux(const DueItem& item, const QDateTime& at, const QString& nowKey);
     void playRelaySequence(const QList<RelayStep>& sequence);
     void showNext(ScheduleKind kind);
 

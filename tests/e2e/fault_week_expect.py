@@ -21,7 +21,10 @@ of the program's, and a minute no tick saw is skipped by design (the program log
 "<table> item of row R due D missed at N; moving on"). The items of that table due
 from D up to N are then not expected; everything else still is, letter for letter.
 A few such minutes are the harness's, not the program's: more than MISSED_LIMIT of
-the span's items fails the run.
+the span's items fails the run. Likewise an aux item's box is read when its nine-second
+wait ends: a tick held up until late in 23:59 ends it on the next day, whose box then
+decides, and the program logs "D aux row R: the wait ran into DAY; ...". Those items are
+judged by that day's box here too.
 """
 import csv
 import datetime as dt
@@ -42,6 +45,7 @@ TOLERANCE_S = 150.0
 OFFSET_LIMIT_S = 120.0
 MISSED_LIMIT = 0.05
 MISSED = re.compile(r"(buzzer|aux) item of row \d+ due (\S+ \S+) missed at (\S+ \S+);")
+WAIT_INTO_NEXT_DAY = re.compile(r"(\S+ \S+) aux row \d+: the wait ran into (\S+) ")
 
 
 def read_table(path):
@@ -77,15 +81,21 @@ def aux_letters(action):
     return [(letter, 0)]
 
 
-def skipped_spans(program_log):
-    """(table, first skipped minute, minute the program moved on at) of each missed minute."""
+def read_log(program_log):
+    """The skipped spans, as (table, first skipped minute, minute the program moved on
+    at), and the aux items whose wait ran into the next day, as {due minute: that day}."""
     minute = lambda text: dt.datetime.strptime(text, "%Y-%m-%d %H:%M")
+    skipped, judged_on = [], {}
     with open(program_log, encoding="utf-8", errors="replace") as f:
-        return [(m.group(1), minute(m.group(2)), minute(m.group(3)))
-                for m in map(MISSED.search, f) if m]
+        for line in f:
+            if m := MISSED.search(line):
+                skipped.append((m.group(1), minute(m.group(2)), minute(m.group(3))))
+            elif m := WAIT_INTO_NEXT_DAY.search(line):
+                judged_on[minute(m.group(1))] = dt.date.fromisoformat(m.group(2))
+    return skipped, judged_on
 
 
-def expected_letters(folder, start, end, skipped):
+def expected_letters(folder, start, end, skipped, judged_on):
     """The letters due, the number of items that fell due (ticked for the day or not),
     and how many ticked items fell in skipped minutes."""
     def was_skipped(table, at):
@@ -95,7 +105,6 @@ def expected_letters(folder, start, end, skipped):
     due_items = dropped = 0
     day = start.date()
     while day <= end.date():
-        weekday = day.weekday()
         for table, name, delay in (("buzzer", "ALARM.DAT", 0), ("aux", "ALARMAUX.DAT", 9)):
             for hour, minute, action, ticks in read_table(f"{folder}/{name}"):
                 due = dt.datetime.combine(day, dt.time(hour, minute))
@@ -103,7 +112,8 @@ def expected_letters(folder, start, end, skipped):
                 if not start <= at <= end:
                     continue
                 due_items += 1
-                if not ticks[weekday]:
+                judged = judged_on.get(due, day) if table == "aux" else day
+                if not ticks[judged.weekday()]:
                     continue
                 if was_skipped(table, due):
                     dropped += 1
@@ -137,10 +147,11 @@ def main():
     parse = lambda text: dt.datetime.strptime(text, "%Y-%m-%d %H:%M:%S")
     start, end, fake_start = parse(first), parse(last), parse(fake_start)
 
-    skipped = skipped_spans(program_log)
-    expected, due_items, dropped = expected_letters(folder, start, end, skipped)
+    skipped, judged_on = read_log(program_log)
+    expected, due_items, dropped = expected_letters(folder, start, end, skipped, judged_on)
     print(f"minutes skipped after a stall of the machine: {len(skipped)}, "
-          f"ticked items in them: {dropped}")
+          f"ticked items in them: {dropped}; aux waits that ran into the next day: "
+          f"{len(judged_on)}")
     if len(skipped) > max(3, MISSED_LIMIT * due_items):
         print("the program fell behind its clock too often for a stall of the machine")
         return 1

@@ -95,6 +95,19 @@ private slots:
         }
     }
 
+    void auxWaitIntoTheNextDayTakesThatDaysBox() {
+        // A first tick held up until late in 23:59 ends the nine-second wait on Monday.
+        for (const bool mondayTicked : {false, true}) {
+            SchedulerRig rig(at(20, "23:58:50")); // a Sunday
+            putItem(*rig.AGrid, 1, "23:59", "ON", mondayTicked ? "1000000" : "0000001");
+            rig.scheduler.activate();
+            rig.clock.advanceMs(65'000);
+            rig.scheduler.Timer1_Timer();
+            QCOMPARE(rig.sentTexts(), mondayTicked ? QStringList{"B"} : QStringList());
+            QCOMPARE(rig.scheduler.LastAux(), QStringLiteral("23:59"));
+        }
+    }
+
     void buzzerLetters_data() {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QStringList>("sent");
