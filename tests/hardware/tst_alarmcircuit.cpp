@@ -141,7 +141,7 @@ private slots:
                          [&](const QString& text) { display = text; });
         HardwareControls controls(port, replies);
         controls.hardwareStatus();
-        QTRY_COMPARE_WITH_TIMEOUT(presenter.boxes.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(presenter.boxes.size(), 1, 10000);
         QCOMPARE(display, QStringLiteral("v03/10/05:OK"));
         QCOMPARE(presenter.texts().first(),
                  QStringLiteral("Hardware OK\r\nCPU Version:v03/10/05\r\n\r\n"

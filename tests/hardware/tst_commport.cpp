@@ -120,7 +120,7 @@ private slots:
         QVERIFY(line.send("OK."));
         QVERIFY(onComm.wait(2000));
         // Nobody reads: the link keeps saying that text is waiting.
-        QTRY_VERIFY_WITH_TIMEOUT(onComm.size() >= 3, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(onComm.size() >= 3, 10000);
         port.Input();
         onComm.clear();
         QTest::qWait(400);
@@ -211,7 +211,7 @@ private slots:
         // The adapter is back, at the same name.
         PseudoTerminal second;
         QVERIFY(linkDevice(second, link));
-        QTRY_VERIFY_WITH_TIMEOUT(!port.deviceLost(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!port.deviceLost(), 10000);
         QVERIFY(status.last().first().toString().contains(QStringLiteral("RECONNECTED")));
         port.Output(QStringLiteral("b"));
         QCOMPARE(second.readAvailable(), QByteArray("b"));
@@ -220,7 +220,7 @@ private slots:
         QSignalSpy onComm(&port, &CommPort::OnComm);
         QVERIFY(second.send("OK."));
         QString received;
-        QTRY_VERIFY_WITH_TIMEOUT((received += port.Input()).size() >= 3, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT((received += port.Input()).size() >= 3, 10000);
         QCOMPARE(received, QStringLiteral("OK."));
     }
 

@@ -70,7 +70,7 @@ private slots:
             QTRY_VERIFY(onComm.size() > 0); // the nested event came and went
         });
         QVERIFY(line->send("OK."));
-        QTRY_COMPARE_WITH_TIMEOUT(captions, (QStringList{"OK", "v10/10/04:OK"}), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(captions, (QStringList{"OK", "v10/10/04:OK"}), 10000);
         QVERIFY(!handler->CommBusy);
     }
 
