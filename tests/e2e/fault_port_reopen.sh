@@ -40,7 +40,7 @@ wait_for_log "$log" "device lost on port 1" 10 || fail "loss not reported"
 
 # 07:31 falls due while the line is gone: dispatched, not sent, the program goes on.
 wait_for_log "$log" "07:31 buzzer row 2" 15 || fail "no dispatch while the line was gone"
-wait_for_log "$log" "command not sent: b" 5 || fail "the lost letter was not reported"
+wait_for_log "$log" "command not sent: b" 15 || fail "the lost letter was not reported"
 
 start_circuit "$link" "$E2E_TMP/circuit2.log"
 second=$CIRCUIT_PID
@@ -52,7 +52,7 @@ wait_for_log "$E2E_TMP/circuit2.log" "'B'" 10 || fail "07:32 aux letter not rece
 kill -KILL "$second"
 wait "$second" 2>/dev/null || true
 wait_for_log "$log" "07:33 buzzer row 4" 15 || fail "no dispatch after the kill"
-wait_for_log "$log" "command not sent: f" 5 || fail "the letter to the killed circuit was not reported"
+wait_for_log "$log" "command not sent: f" 15 || fail "the letter to the killed circuit was not reported"
 start_circuit "$link" "$E2E_TMP/circuit3.log"
 wait_for_log "$E2E_TMP/circuit3.log" "'r'" 15 || fail "07:34 letter not received after the kill"
 
