@@ -1,3 +1,4 @@
+#include "OpenPortOn.h"
 #include "ScriptedPresenter.h"
 
 #include "hardware/CommPort.h"
@@ -54,10 +55,8 @@ private slots:
         QVERIFY(device.startsWith(QStringLiteral("/dev/")));
         QCOMPARE(QFileInfo(link).symLinkTarget(), device);
 
-        qputenv("QUELLMARK_COM3", link.toLocal8Bit());
         CommPort port;
-        port.setCommPort(3);
-        port.setPortOpen(true);
+        openPortOn(port, 3, link);
         port.setInputLen(0);
         port.Output(QStringLiteral("A"));
         QCOMPARE(readAllOf(port, 13), QStringLiteral("v03/10/05:OK."));
@@ -101,10 +100,8 @@ private slots:
         QProcess circuit;
         const QString device = startCircuit(circuit, {QStringLiteral("--firmware"), firmware});
         QVERIFY(!device.isEmpty());
-        qputenv("QUELLMARK_COM4", device.toLocal8Bit());
         CommPort port;
-        port.setCommPort(4);
-        port.setPortOpen(true);
+        openPortOn(port, 4, device);
         port.Output(QStringLiteral("d"));
         port.Output(QStringLiteral("r"));
         port.Output(QStringLiteral("A"));
@@ -128,12 +125,10 @@ private slots:
     void hardwareStatusButtonBringsTheReport() {
         QProcess circuit;
         const QString device = startCircuit(circuit, {});
-        qputenv("QUELLMARK_COM5", device.toLocal8Bit());
         ScriptedPresenter presenter;
         qm::ScopedPresenter scoped(presenter);
         CommPort port;
-        port.setCommPort(5);
-        port.setPortOpen(true);
+        openPortOn(port, 5, device);
         ReplyHandler replies(port);
         QObject::connect(&port, &CommPort::OnComm, &replies, &ReplyHandler::CommPort_OnComm);
         QString display;

@@ -1,3 +1,4 @@
+#include "OpenPortOn.h"
 #include "PseudoTerminal.h"
 
 #include "common/RunTimeError.h"
@@ -7,11 +8,6 @@
 #include <QtTest>
 
 namespace {
-// Port numbers mapped onto test devices through QUELLMARK_COM<n>.
-void mapPort(int number, const QString& device) {
-    qputenv(QStringLiteral("QUELLMARK_COM%1").arg(number).toLatin1(), device.toLocal8Bit());
-}
-
 // Points `link` at `line`'s device, as a stable adapter name does.
 bool linkDevice(const PseudoTerminal& line, const QString& link) {
     QFile::remove(link);
@@ -27,10 +23,8 @@ void pullDevice(std::unique_ptr<PseudoTerminal>& line, const QString& link) {
 
 // Opens port `number` on `device`, looking for a lost device every `reconnectMs`.
 void openPort(CommPort& port, int number, const QString& device, int reconnectMs) {
-    mapPort(number, device);
     port.setReconnectIntervalMs(reconnectMs);
-    port.setCommPort(number);
-    port.setPortOpen(true);
+    openPortOn(port, number, device);
 }
 } // namespace
 
@@ -42,10 +36,8 @@ private slots:
     void opensAtTheLineSettings() {
         PseudoTerminal line;
         QVERIFY(line.isValid());
-        mapPort(1, line.devicePath());
         CommPort port;
-        port.setCommPort(1);
-        port.setPortOpen(true);
+        openPortOn(port, 1, line.devicePath());
         port.setInputLen(0);
         QVERIFY(port.PortOpen());
         const PseudoTerminal::LineSettings settings = line.lineSettings();
@@ -72,10 +64,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
         PseudoTerminal line;
-        mapPort(2, line.devicePath());
         CommPort port;
-        port.setCommPort(2);
-        port.setPortOpen(true);
+        openPortOn(port, 2, line.devicePath());
         QSignalSpy written(&port, &CommPort::commandWritten);
         port.Output(text);
         // No event loop runs here: the bytes must reach the line without one, as they
@@ -86,10 +76,8 @@ private slots:
 
     void writesKeepTheirOrder() {
         PseudoTerminal line;
-        mapPort(2, line.devicePath());
         CommPort port;
-        port.setCommPort(2);
-        port.setPortOpen(true);
+        openPortOn(port, 2, line.devicePath());
         for (const char* letter : {"B", "C", "a", "r"})
             port.Output(QString::fromLatin1(letter));
         QCOMPARE(line.readExactly(4), QByteArray("BCar"));
@@ -97,10 +85,8 @@ private slots:
 
     void receivedTextRaisesOnCommAndIsReadWhole() {
         PseudoTerminal line;
-        mapPort(3, line.devicePath());
         CommPort port;
-        port.setCommPort(3);
-        port.setPortOpen(true);
+        openPortOn(port, 3, line.devicePath());
         QSignalSpy onComm(&port, &CommPort::OnComm);
         QVERIFY(line.send("v03/10/05:OK."));
         QVERIFY(onComm.wait(2000));
@@ -112,10 +98,8 @@ private slots:
 
     void unreadTextRaisesOnCommAgain() {
         PseudoTerminal line;
-        mapPort(3, line.devicePath());
         CommPort port;
-        port.setCommPort(3);
-        port.setPortOpen(true);
+        openPortOn(port, 3, line.devicePath());
         QSignalSpy onComm(&port, &CommPort::OnComm);
         QVERIFY(line.send("OK."));
         QVERIFY(onComm.wait(2000));
@@ -129,15 +113,13 @@ private slots:
 
     void textSentBeforeOpeningIsDropped() {
         PseudoTerminal line;
-        mapPort(4, line.devicePath());
         {
             // Someone had the device and left text behind.
             QVERIFY(line.send("stale."));
             QTest::qWait(50);
         }
         CommPort port;
-        port.setCommPort(4);
-        port.setPortOpen(true);
+        openPortOn(port, 4, line.devicePath());
         QSignalSpy onComm(&port, &CommPort::OnComm);
         QVERIFY(line.send("OK."));
         QVERIFY(onComm.wait(2000));

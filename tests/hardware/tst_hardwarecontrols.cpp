@@ -1,4 +1,5 @@
 #include "FedReplies.h"
+#include "OpenPortOn.h"
 #include "PseudoTerminal.h"
 #include "ScriptedPresenter.h"
 
@@ -18,7 +19,6 @@ private slots:
     void init() {
         line = std::make_unique<PseudoTerminal>();
         QVERIFY(line->isValid());
-        qputenv("QUELLMARK_COM1", line->devicePath().toLocal8Bit());
         clock = std::make_unique<qm::TestClock>(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
         qm::setClock(clock.get());
         qm::setPresenter(&presenter);
@@ -26,8 +26,7 @@ private slots:
         presenter.inputs.clear();
         presenter.inputRequests.clear();
         port = std::make_unique<CommPort>();
-        port->setCommPort(1);
-        port->setPortOpen(true);
+        openPortOn(*port, 1, line->devicePath());
         port->setInputLen(0);
         replies = std::make_unique<ReplyHandler>(fed);
         controls = std::make_unique<HardwareControls>(*port, *replies);

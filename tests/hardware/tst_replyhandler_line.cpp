@@ -1,3 +1,4 @@
+#include "OpenPortOn.h"
 #include "PseudoTerminal.h"
 #include "ScriptedPresenter.h"
 
@@ -16,12 +17,10 @@ private slots:
     void init() {
         line = std::make_unique<PseudoTerminal>();
         QVERIFY(line->isValid());
-        qputenv("QUELLMARK_COM2", line->devicePath().toLocal8Bit());
         qm::setPresenter(&presenter);
         presenter.boxes.clear();
         port = std::make_unique<CommPort>();
-        port->setCommPort(2);
-        port->setPortOpen(true);
+        openPortOn(*port, 2, line->devicePath());
         port->setInputLen(0);
         handler = std::make_unique<ReplyHandler>(*port);
         connect(port.get(), &CommPort::OnComm, handler.get(), &ReplyHandler::CommPort_OnComm);
