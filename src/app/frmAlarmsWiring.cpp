@@ -80,8 +80,7 @@ void frmAlarms::RefreshSchedules() {
 void frmAlarms::ScheduleTable_LostFocus(ScheduleKind kind) {
     const int count = sortAndCountSchedule(table(kind));
     Display->setText(scheduledItemsText(count));
-    qCInfo(lcSchedule).noquote() << (kind == ScheduleKind::Buzzer ? "buzzer" : "aux")
-                                 << "table sorted:" << Display->text();
+    qCInfo(lcSchedule).noquote() << scheduleLogName(kind) << "table sorted:" << Display->text();
     scheduler->tableResorted(kind);
 }
 

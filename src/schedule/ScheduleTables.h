@@ -10,6 +10,11 @@ class SpreadGrid;
 // 120 data rows.
 enum class ScheduleKind { Buzzer, Aux };
 
+// The table's name in the log: "buzzer" or "aux".
+inline QLatin1String scheduleLogName(ScheduleKind kind) {
+    return kind == ScheduleKind::Buzzer ? QLatin1String("buzzer") : QLatin1String("aux");
+}
+
 constexpr int ScheduleRows = 120;
 constexpr int ScheduleCols = 10;
 constexpr int TimeCol = 1;

@@ -8,6 +8,7 @@
 #include "common/Clock.h"
 #include "common/EventPump.h"
 #include "common/Logging.h"
+#include "schedule/ScheduleTables.h"
 #include "schedule/SpreadGrid.h"
 
 #include <cmath>
@@ -24,10 +25,6 @@ QString minuteKey(const QDate& date, const QString& minute) {
 }
 QString minuteKey(const QDateTime& at) {
     return minuteKey(at.date(), minuteText(at));
-}
-
-const char* tableName(ScheduleKind kind) {
-    return kind == ScheduleKind::Buzzer ? "buzzer" : "aux";
 }
 } // namespace
 
@@ -132,7 +129,7 @@ void Scheduler::catchUp(ScheduleKind kind, const QDateTime& at, const QString& n
         return;
     qCWarning(lcScheduler).noquote()
         << QStringLiteral("%1 item of row %2 due %3 %4 at %5; moving on")
-               .arg(QLatin1String(tableName(kind)))
+               .arg(scheduleLogName(kind))
                .arg(s.row)
                .arg(s.dueKey, missed ? QStringLiteral("missed") : QStringLiteral("is out of reach"),
                     nowKey);
@@ -210,9 +207,15 @@ void Scheduler::logDispatch(ScheduleKind kind, const DueItem& item, const QStrin
                             : letters.isEmpty() ? QStringLiteral("nothing to send")
                                                 : QStringLiteral("sent");
     qCInfo(lcScheduler).noquote() << QStringLiteral("%1 %2 row %3 \"%4\": letters \"%5\" %6")
-                                         .arg(nowKey, QLatin1String(tableName(kind)))
+                                         .arg(nowKey, scheduleLogName(kind))
                                          .arg(item.row)
                                          .arg(item.action, letters, outcome);
+}
+
+void Scheduler::logNotTicked(ScheduleKind kind, const DueItem& item, const QString& nowKey) {
+    qCInfo(lcScheduler).noquote() << QStringLiteral("%1 %2 row %3: not ticked for today")
+                                         .arg(nowKey, scheduleLogName(kind))
+                                         .arg(item.row);
 }
 
 void Scheduler::dispatchBuzzer(const DueItem& item, const QDateTime& at, const QString& nowKey) {
@@ -231,8 +234,7 @@ void Scheduler::dispatchBuzzer(const DueItem& item, const QDateTime& at, const Q
                        .arg(item.action);
         }
     } else {
-        qCInfo(lcScheduler).noquote()
-            << QStringLiteral("%1 buzzer row %2: not ticked for today").arg(nowKey).arg(item.row);
+        logNotTicked(ScheduleKind::Buzzer, item, nowKey);
     }
     qm::letEventsRun();
     showNext(ScheduleKind::Buzzer);
@@ -267,8 +269,7 @@ void Scheduler::dispatchAux(const DueItem& item, const QDateTime& at, const QStr
                 playRelaySequence(sequence);
         }
     } else {
-        qCInfo(lcScheduler).noquote()
-            << QStringLiteral("%1 aux row %2: not ticked for today").arg(nowKey).arg(item.row);
+        logNotTicked(ScheduleKind::Aux, item, nowKey);
     }
     qm::letEventsRun();
     showNext(ScheduleKind::Aux);

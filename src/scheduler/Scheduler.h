@@ -105,6 +105,7 @@ private:
     void send(const QString& text);
     void logDispatch(ScheduleKind kind, const DueItem& item, const QString& nowKey,
                      const QString& letters) const;
+    static void logNotTicked(ScheduleKind kind, const DueItem& item, const QString& nowKey);
     void dispatchBuzzer(const DueItem& item, const QDateTime& at, const QString& nowKey);
     void dispatchAux(const DueItem& item, const QDateTime& at, const QString& nowKey);
     void playRelaySequence(const QList<RelayStep>& sequence);
