@@ -33,6 +33,10 @@ constexpr int FullHeightTwips = 7005;
 frmAlarms::frmAlarms(QString commandLine, QWidget* parent)
     : QWidget(parent), cmdLine(std::move(commandLine)) {
     setObjectName("frmAlarms");
+    // The program runs unattended, often with this window hidden: closing a box then
+    // must not end it, as Qt does when its last visible window closes. It ends only
+    // through Quit, the quit code or a failed start-up.
+    QApplication::setQuitOnLastWindowClosed(false);
     setFocusPolicy(Qt::StrongFocus);
     buildControls();
     wireSubsystems();
