@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -186,7 +187,10 @@ void frmAlarms::closeEvent(QCloseEvent* event) {
 
 void frmAlarms::mouseDoubleClickEvent(QMouseEvent* event) {
     QWidget::mouseDoubleClickEvent(event);
-    Form_DblClick();
+    // Qt hands a double-click that a control leaves unhandled (a label, the legend,
+    // the tab strip) up to the window; only one on the window's free area counts.
+    if (!childAt(event->position().toPoint()))
+        Form_DblClick();
 }
 
 bool frmAlarms::keyCountsTowardsCodes(QObject* target) const {

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -178,6 +180,53 @@ private slots:
         QCOMPARE(line.readAvailable(1000), QByteArray("A"));
         QTest::mouseDClick(window.get(), Qt::LeftButton, {}, QPoint(2, 2));
         QCOMPARE(line.readAvailable(1000), QByteArray("A"));
+    }
+
+    // Qt passes a double-click that a control leaves unhandled up to the window; only
+    // one on the window's own free area asks the circuit for its status.
+    void doubleClickCountsOnlyOnTheFreeArea_data() {
+        QTest::addColumn<QString>("target"); // a control's name; empty for the window
+        QTest::addColumn<QString>("where");  // "corner", "centre", or "strip" past the tabs
+        QTest::addColumn<bool>("sends");
+        QTest::newRow("window's free area") << ""
+                                            << "corner" << true;
+        QTest::newRow("status label") << "Display"
+                                      << "centre" << false;
+        QTest::newRow("caption label") << "Label1"
+                                       << "centre" << false;
+        QTest::newRow("legend") << "AlarmPatterns"
+                                << "centre" << false;
+        QTest::newRow("legend's frame") << "Frame1"
+                                        << "corner" << false;
+        QTest::newRow("button's edge") << "cmdAbout"
+                                       << "corner" << false;
+        QTest::newRow("disabled button") << "cmdStealth"
+                                         << "centre" << false;
+        QTest::newRow("tab strip past the tabs") << "Tabs"
+                                                 << "strip" << false;
+        QTest::newRow("tab page's margin") << "Tabs"
+                                           << "page" << false;
+    }
+    void doubleClickCountsOnlyOnTheFreeArea() {
+        QFETCH(QString, target);
+        QFETCH(QString, where);
+        QFETCH(bool, sends);
+        PseudoTerminal line;
+        qputenv("QUELLMARK_COM4", line.devicePath().toLocal8Bit());
+        auto window = start("4 C:");
+        QVERIFY(window);
+        window->cmdStealth->setEnabled(false);
+        auto* widget = target.isEmpty() ? window.get() : window->findChild<QWidget*>(target);
+        QVERIFY(widget);
+        QPoint at = where == "centre" ? widget->rect().center() : QPoint(1, 1);
+        if (where == "strip")
+            at = QPoint(widget->width() - 3, window->Tabs->tabBar()->height() / 2);
+        if (where == "page")
+            at = QPoint(widget->width() / 2, widget->height() - 3);
+        QVERIFY(widget->rect().contains(at));
+        QSignalSpy written(window->CommPort, &CommPort::commandWritten);
+        QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+        QCOMPARE(written.size(), sends ? 1 : 0);
     }
 };
 
