@@ -21,7 +21,7 @@ QString buildText(const FileVersion& version);
 // single line feed, every later one a line feed followed by a carriage return.
 QString authorText();
 
-// The legal paragraphs, shown one after another as notice boxes.
+// The legal paragraphs, shown one after another as notice boxes; the third is empty.
 QStringList legalParagraphs();
 
 } // namespace AboutTexts

@@ -158,18 +158,23 @@ private slots:
 
         QCOMPARE(presenter.boxes.size(), 3);
         const QStringList paragraphs = AboutTexts::legalParagraphs();
-        const QStringList keyWords{"AS IS", "BACKUP", "RESPONSIBLE FOR VERIFYING"};
+        const QStringList keyWords{"AS IS", "BACKUP"};
         for (int i = 0; i < 3; ++i) {
             const qm::MessageRequest& box = presenter.boxes[i];
             QVERIFY(paragraphs[i].startsWith(QStringLiteral("`    ")));
             QCOMPARE(box.text, paragraphs[i].mid(1));
             QCOMPARE(box.style, qm::BoxStyle::Exclamation);
             QVERIFY(box.text.startsWith(QStringLiteral("    ")));
-            QVERIFY(!box.text.at(4).isSpace());
             QCOMPARE(box.text, box.text.toUpper());
-            QVERIFY2(box.text.contains(keyWords[i]), qPrintable(box.text));
+        }
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(!presenter.boxes[i].text.at(4).isSpace());
+            QVERIFY2(presenter.boxes[i].text.contains(keyWords[i]),
+                     qPrintable(presenter.boxes[i].text));
         }
         QVERIFY(presenter.boxes[0].text.contains(QStringLiteral("ORRINDALE LIMITED")));
+        // The third paragraph has no text of its own: no legal terms are made up.
+        QCOMPARE(presenter.boxes[2].text, QStringLiteral("    "));
     }
 };
 
