@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ApplicationTitle.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -7,7 +9,7 @@
 namespace StartupTexts {
 
 inline const QString VersionText = QStringLiteral("2.5020613");
-inline const QString ProgramName = QStringLiteral("QUELLMARK");
+inline const QString ProgramName = qm::ApplicationTitle;
 inline const QString ManualAddress = QStringLiteral("https://quellmark.example.com/manual");
 
 // "QUELLMARK  | Drive=C: | Port=1   | V2.5020613 | 12-06.14:05 | Orrindale Limited"

@@ -1,6 +1,7 @@
 #include "ReplyHandler.h"
 
 #include "app/AlarmCode.h"
+#include "common/ApplicationTitle.h"
 #include "common/EventPump.h"
 #include "common/Logging.h"
 #include "common/Presenter.h"
@@ -9,7 +10,6 @@
 #include "hardware/ReplySource.h"
 #include "hardware/StringRoutines.h"
 
-#include <QCoreApplication>
 #include <exception>
 
 namespace {
@@ -39,7 +39,7 @@ void ReplyHandler::showWarning(const QString& description) {
     const QString text = QStringLiteral("Warning: ") + nl + description + nl +
                          QStringLiteral(" Just Click OK! to Continue...");
     try {
-        qm::presenter().messageBox({text, QCoreApplication::applicationName(), qm::BoxStyle::Ok});
+        qm::presenter().messageBox({text, qm::ApplicationTitle, qm::BoxStyle::Ok});
     } catch (const std::exception& error) {
         // Nothing may leave an event handler; the log keeps the trace.
         qCWarning(lcSerial) << "warning box failed:" << error.what();

@@ -221,7 +221,7 @@ private slots:
         const qm::MessageRequest& box = failing.boxes.first();
         QCOMPARE(box.text, warningText(QStringLiteral("Invalid property value")));
         QCOMPARE(box.style, 0);
-        QCOMPARE(box.title, QCoreApplication::applicationName());
+        QCOMPARE(box.title, QStringLiteral("QUELLMARK"));        // the application's title
         QCOMPARE(captions, (QStringList{"v03/10/05:OK", "OK"})); // went on with the next reply
         QCOMPARE(handler->StatusRequested, false);
         QCOMPARE(handler->CommBusy, false);
