@@ -26,7 +26,7 @@ void frmAlarms::wireSubsystems() {
     replies = new ReplyHandler(*CommPort, this);
     controls = std::make_unique<HardwareControls>(*CommPort, *replies);
     scheduler = new Scheduler(Grid, AGrid, this);
-    scheduler->setSendCommand([this](const QString& text) { CommPort->Output(text); });
+    scheduler->setSendCommand([this](const QString& text) { return CommPort->Output(text); });
 
     connect(Timer1, &QTimer::timeout, scheduler, &Scheduler::Timer1_Timer);
     connect(scheduler, &Scheduler::DClockChanged, DClock, &QLabel::setText);

@@ -114,15 +114,15 @@ void CommPort::setInputLen(int length) {
         qCWarning(lcSerial) << "read length" << length << "ignored: reads take every character";
 }
 
-void CommPort::Output(const QString& text) {
+qm::WriteOutcome CommPort::Output(const QString& text) {
     if (!wantOpen) {
         qCWarning(lcSerial).noquote()
             << "no open serial port (port" << portNumber << "), command not sent:" << text;
-        return;
+        return qm::WriteOutcome::notWritten(QStringLiteral("no open serial port"));
     }
     if (lost) {
         qCWarning(lcSerial).noquote() << "serial device lost, command not sent:" << text;
-        return;
+        return qm::WriteOutcome::notWritten(QStringLiteral("serial device lost"));
     }
     const QByteArray bytes = text.toLatin1();
     qCDebug(lcSerial).noquote() << "write" << bytes;
@@ -130,17 +130,19 @@ void CommPort::Output(const QString& text) {
         if (port.write(bytes) != bytes.size()) {
             qCWarning(lcSerial).noquote()
                 << "write failed on" << portLabel() << ":" << port.errorString();
-            return;
+            return qm::WriteOutcome::notWritten(QStringLiteral("write failed: ") +
+                                                port.errorString());
         }
         // Hands the bytes to the system now, without waiting: a caller that keeps the
         // thread busy next (a relay sequence) must not hold them back.
         port.flush();
         if (lost) {
             qCWarning(lcSerial).noquote() << "serial device lost while writing:" << text;
-            return;
+            return qm::WriteOutcome::notWritten(QStringLiteral("serial device lost while writing"));
         }
     }
     emit commandWritten(text);
+    return qm::WriteOutcome::done();
 }
 
 int CommPort::InBufferCount() {

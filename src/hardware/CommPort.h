@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/WriteOutcome.h"
 #include "hardware/ReplySource.h"
 
 #include <QObject>
@@ -44,7 +45,8 @@ public:
     // Writes `text` as Latin-1 bytes, nothing added, one write per command, and
     // returns at once (the bytes are handed to the system without waiting for the
     // line). Ignored and logged when the port is not open or the device is lost.
-    void Output(const QString& text);
+    // Says whether the text was written, and if not, why.
+    qm::WriteOutcome Output(const QString& text);
 
     int InBufferCount() override;
     QString Input() override;

@@ -186,30 +186,54 @@ void Scheduler::countDispatch() {
     emit DisplayChanged(CommandSent);
 }
 
-void Scheduler::send(const QString& text) {
-    if (portNumber == 0 || text.isEmpty())
-        return;
+qm::WriteOutcome Scheduler::send(const QString& text) {
     if (!sendCommand) {
         qCWarning(lcScheduler) << "no serial link connected; not sent:" << text;
-        return;
+        return qm::WriteOutcome::notWritten(QStringLiteral("no serial link connected"));
     }
     try {
-        sendCommand(text);
+        return sendCommand(text);
     } catch (const std::exception& error) {
         // A failed write must not end the tick: the schedule goes on with the next item.
         qCWarning(lcScheduler).noquote() << "sending" << text << "failed:" << error.what();
+        return qm::WriteOutcome::notWritten(QString::fromLocal8Bit(error.what()));
     }
 }
 
+void Scheduler::Delivery::add(const QString& letters, const qm::WriteOutcome& outcome) {
+    if (outcome.written) {
+        sent += letters;
+        return;
+    }
+    if (notSent.isEmpty())
+        reason = outcome.reason;
+    notSent += letters;
+}
+
+// Written once the letters have gone to the line, or failed to: the line says what
+// became of them.
 void Scheduler::logDispatch(ScheduleKind kind, const DueItem& item, const QString& nowKey,
-                            const QString& letters) const {
-    const QString outcome = portNumber == 0     ? QStringLiteral("not sent, no port")
-                            : letters.isEmpty() ? QStringLiteral("nothing to send")
-                                                : QStringLiteral("sent");
-    qCInfo(lcScheduler).noquote() << QStringLiteral("%1 %2 row %3 \"%4\": letters \"%5\" %6")
-                                         .arg(nowKey, scheduleLogName(kind))
-                                         .arg(item.row)
-                                         .arg(item.action, letters, outcome);
+                            const QString& letters, const Delivery& delivery) const {
+    QString outcome;
+    if (portNumber == 0)
+        outcome = QStringLiteral("not sent, no port");
+    else if (letters.isEmpty())
+        outcome = QStringLiteral("nothing to send");
+    else if (delivery.notSent.isEmpty())
+        outcome = QStringLiteral("sent");
+    else if (delivery.sent.isEmpty())
+        outcome = QStringLiteral("not sent: ") + delivery.reason;
+    else
+        outcome = QStringLiteral("partly sent: \"%1\" sent, \"%2\" not sent: %3")
+                      .arg(delivery.sent, delivery.notSent, delivery.reason);
+    const QString line = QStringLiteral("%1 %2 row %3 \"%4\": letters \"%5\" %6")
+                             .arg(nowKey, scheduleLogName(kind))
+                             .arg(item.row)
+                             .arg(item.action, letters, outcome);
+    if (delivery.notSent.isEmpty())
+        qCInfo(lcScheduler).noquote() << line;
+    else
+        qCWarning(lcScheduler).noquote() << line;
 }
 
 void Scheduler::logNotTicked(ScheduleKind kind, const DueItem& item, const QString& nowKey) {
@@ -223,8 +247,10 @@ void Scheduler::dispatchBuzzer(const DueItem& item, const QDateTime& at, const Q
         countDispatch();
         qm::letEventsRun();
         if (const auto letter = buzzerLetter(item.action)) {
-            logDispatch(ScheduleKind::Buzzer, item, nowKey, *letter);
-            send(*letter);
+            Delivery delivery;
+            if (portNumber != 0 && !letter->isEmpty())
+                delivery.add(*letter, send(*letter));
+            logDispatch(ScheduleKind::Buzzer, item, nowKey, *letter, delivery);
         } else {
             qCWarning(lcScheduler).noquote()
                 << QStringLiteral("%1 buzzer row %2 \"%3\": no letter for that many seconds; "
@@ -256,17 +282,19 @@ void Scheduler::dispatchAux(const DueItem& item, const QDateTime& at, const QStr
         countDispatch();
         qm::letEventsRun();
         const QList<RelayStep> sequence = relaySequence(item.action);
+        Delivery delivery;
         if (sequence.isEmpty()) {
             const QString letter = relayLetter(item.action);
-            logDispatch(ScheduleKind::Aux, item, nowKey, letter);
-            send(letter);
+            if (portNumber != 0 && !letter.isEmpty())
+                delivery.add(letter, send(letter));
+            logDispatch(ScheduleKind::Aux, item, nowKey, letter, delivery);
         } else {
             QString letters;
             for (const RelayStep& step : sequence)
                 letters += step.letter;
-            logDispatch(ScheduleKind::Aux, item, nowKey, letters);
             if (portNumber != 0)
-                playRelaySequence(sequence);
+                playRelaySequence(sequence, delivery);
+            logDispatch(ScheduleKind::Aux, item, nowKey, letters, delivery);
         }
     } else {
         logNotTicked(ScheduleKind::Aux, item, nowKey);
@@ -275,11 +303,12 @@ void Scheduler::dispatchAux(const DueItem& item, const QDateTime& at, const QStr
     showNext(ScheduleKind::Aux);
 }
 
-void Scheduler::playRelaySequence(const QList<RelayStep>& sequence) {
+void Scheduler::playRelaySequence(const QList<RelayStep>& sequence, Delivery& delivery) {
     for (const RelayStep& step : sequence) {
         switch (step.kind) {
         case RelayStep::Kind::Send:
-            send(step.letter);
+            if (!step.letter.isEmpty())
+                delivery.add(step.letter, send(step.letter));
             break;
         case RelayStep::Kind::Wait:
             Pause(step.seconds);

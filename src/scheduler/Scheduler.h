@@ -3,6 +3,8 @@
 #include "CommandLetters.h"
 #include "NextEventSearch.h"
 
+#include "common/WriteOutcome.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -29,14 +31,15 @@ class SpreadGrid;
 class Scheduler : public QObject {
     Q_OBJECT
 public:
-    using SendCommand = std::function<void(const QString&)>;
+    // Writes one command text to the alarm circuit, unchanged, and says whether it
+    // was written; the dispatch's log line reports that outcome.
+    using SendCommand = std::function<qm::WriteOutcome(const QString&)>;
 
     Scheduler(SpreadGrid* Grid, SpreadGrid* AGrid, QObject* parent = nullptr);
 
     // 0 means no serial port: everything runs but nothing is sent.
     void setPortNumber(qint16 port) { portNumber = port; }
     qint16 PortNumber() const { return portNumber; }
-    // Writes one command text to the alarm circuit, unchanged.
     void setSendCommand(SendCommand send) { sendCommand = std::move(send); }
 
     // The first search, when the main window is activated: stores NextAlarm and
@@ -101,14 +104,21 @@ private:
     void catchUp(ScheduleKind kind, const QDateTime& at, const QString& nowKey);
     bool takeDueItem(ScheduleKind kind, const QDateTime& at, const QString& nowKey, DueItem& item);
     static bool appliesOn(const DueItem& item, const QDate& day);
+    // What became of the letters of one dispatch, for its log line.
+    struct Delivery {
+        QString sent;
+        QString notSent;
+        QString reason; // why the first letter not sent was not
+        void add(const QString& letters, const qm::WriteOutcome& outcome);
+    };
     void countDispatch();
-    void send(const QString& text);
+    qm::WriteOutcome send(const QString& text);
     void logDispatch(ScheduleKind kind, const DueItem& item, const QString& nowKey,
-                     const QString& letters) const;
+                     const QString& letters, const Delivery& delivery) const;
     static void logNotTicked(ScheduleKind kind, const DueItem& item, const QString& nowKey);
     void dispatchBuzzer(const DueItem& item, const QDateTime& at, const QString& nowKey);
     void dispatchAux(const DueItem& item, const QDateTime& at, const QString& nowKey);
-    void playRelaySequence(const QList<RelayStep>& sequence);
+    void playRelaySequence(const QList<RelayStep>& sequence, Delivery& delivery);
     void showNext(ScheduleKind kind);
 
     QPointer<SpreadGrid> buzzerGrid;

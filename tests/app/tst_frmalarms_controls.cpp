@@ -3,6 +3,7 @@
 #include "app/frmAlarms.h"
 #include "common/Clock.h"
 #include "schedule/SpreadGrid.h"
+#include "scheduler/Scheduler.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -103,6 +104,22 @@ private slots:
                  QStringLiteral("Hardware OK\r\nCPU Version:v10/10/04\r\n\r\nCommands "
                                 "Supported:A,B,C,D (10 Sec)\r\n\r\nSoftware Note:1 Sec Setting = "
                                 "10 Seconds"));
+    }
+
+    // The circuit's line is gone when an item falls due: the dispatch's log line says
+    // that its letter was not sent, and why.
+    void letterLostWithTheDeviceIsLoggedAsNotSent() {
+        auto window = start();
+        QVERIFY(window);
+        fill(*window->Grid, 1, "09:01", "#####");
+        window->Form_Activate();
+        line->close();
+        clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(9, 1, 0)));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(R"(^2026-12-14 09:01 buzzer row 1 "#####": )"
+                                                R"(letters "a" not sent: serial device lost)"));
+        window->scheduler->Timer1_Timer();
+        QCOMPARE(window->scheduler->LastAlarm(), QStringLiteral("09:01"));
     }
 
     void leavingATableSortsCountsAndShowsOnlyItsOwnNextItem() {

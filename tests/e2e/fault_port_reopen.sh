@@ -41,6 +41,8 @@ wait_for_log "$log" "device lost on port 1" 10 || fail "loss not reported"
 # 07:31 falls due while the line is gone: dispatched, not sent, the program goes on.
 wait_for_log "$log" "07:31 buzzer row 2" 15 || fail "no dispatch while the line was gone"
 wait_for_log "$log" "command not sent: b" 15 || fail "the lost letter was not reported"
+wait_for_log "$log" '07:31 buzzer row 2 "##-##": letters "b" not sent: serial device lost' 15 ||
+    fail "the dispatch line does not say that its letter was lost"
 
 start_circuit "$link" "$E2E_TMP/circuit2.log"
 second=$CIRCUIT_PID
@@ -53,6 +55,8 @@ kill -KILL "$second"
 wait "$second" 2>/dev/null || true
 wait_for_log "$log" "07:33 buzzer row 4" 15 || fail "no dispatch after the kill"
 wait_for_log "$log" "command not sent: f" 15 || fail "the letter to the killed circuit was not reported"
+wait_for_log "$log" '07:33 buzzer row 4 "3 sec": letters "f" not sent: serial device lost' 15 ||
+    fail "the dispatch line does not say that the killed circuit's letter was lost"
 start_circuit "$link" "$E2E_TMP/circuit3.log"
 wait_for_log "$E2E_TMP/circuit3.log" "'r'" 15 || fail "07:34 letter not received after the kill"
 

@@ -67,7 +67,7 @@ private slots:
         CommPort port;
         openPortOn(port, 2, line.devicePath());
         QSignalSpy written(&port, &CommPort::commandWritten);
-        port.Output(text);
+        QVERIFY(port.Output(text).written);
         // No event loop runs here: the bytes must reach the line without one, as they
         // do during a relay sequence's busy wait.
         QCOMPARE(line.readAvailable(bytes.isEmpty() ? 300 : 1000), bytes);
@@ -161,7 +161,9 @@ private slots:
         CommPort port; // port 0: never opened
         QSignalSpy written(&port, &CommPort::commandWritten);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no open serial port.*port 0.*A"));
-        port.Output(QStringLiteral("A"));
+        const qm::WriteOutcome outcome = port.Output(QStringLiteral("A"));
+        QVERIFY(!outcome.written);
+        QCOMPARE(outcome.reason, QStringLiteral("no open serial port"));
         QCOMPARE(written.size(), 0);
         QCOMPARE(port.InBufferCount(), 0);
         QCOMPARE(port.Input(), QString());
@@ -186,7 +188,7 @@ private slots:
 
         // Writes meanwhile neither block nor end the program.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("device lost, command not sent: a"));
-        port.Output(QStringLiteral("a"));
+        QCOMPARE(port.Output(QStringLiteral("a")).reason, QStringLiteral("serial device lost"));
         QTest::qWait(300); // a few reconnect attempts find nothing
         QVERIFY(port.deviceLost());
 
@@ -195,7 +197,7 @@ private slots:
         QVERIFY(linkDevice(second, link));
         QTRY_VERIFY_WITH_TIMEOUT(!port.deviceLost(), 10000);
         QVERIFY(status.last().first().toString().contains(QStringLiteral("RECONNECTED")));
-        port.Output(QStringLiteral("b"));
+        QVERIFY(port.Output(QStringLiteral("b")).written);
         QCOMPARE(second.readAvailable(), QByteArray("b"));
 
         // And the line reads again.
@@ -216,9 +218,10 @@ private slots:
         // Written before any event tells the link that the device is gone.
         QSignalSpy written(&port, &CommPort::commandWritten);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("lost while writing: B"));
-        port.Output(QStringLiteral("B"));
+        QCOMPARE(port.Output(QStringLiteral("B")).reason,
+                 QStringLiteral("serial device lost while writing"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("device lost, command not sent: C"));
-        port.Output(QStringLiteral("C"));
+        QVERIFY(!port.Output(QStringLiteral("C")).written);
         QCOMPARE(written.size(), 0);
         QVERIFY(status.wait(3000));
         QVERIFY(port.deviceLost());

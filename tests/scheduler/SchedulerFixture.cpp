@@ -33,7 +33,10 @@ QDateTime at(int day, const QString& hhmmss) {
 
 SchedulerRig::SchedulerRig(const QDateTime& start, qint16 port) : clock(start) {
     scheduler.setPortNumber(port);
-    scheduler.setSendCommand([this](const QString& text) { sent.append({clock.now(), text}); });
+    scheduler.setSendCommand([this](const QString& text) {
+        sent.append({clock.now(), text});
+        return qm::WriteOutcome::done();
+    });
     QObject::connect(&scheduler, &Scheduler::DClockChanged,
                      [this](const QString& t) { DClock = t; });
     QObject::connect(&scheduler, &Scheduler::ACChanged, [this](const QString& t) { AC = t; });

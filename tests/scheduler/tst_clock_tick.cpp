@@ -238,7 +238,7 @@ private slots:
         putItem(*rig.Grid, 1, "12:00", "#####");
         putItem(*rig.Grid, 2, "12:01", "##-##");
         int attempts = 0;
-        rig.scheduler.setSendCommand([&](const QString&) {
+        rig.scheduler.setSendCommand([&](const QString&) -> qm::WriteOutcome {
             ++attempts;
             throw std::runtime_error("device gone");
         });
@@ -246,6 +246,65 @@ private slots:
         rig.tickUntil(at(14, "12:02:00"));
         QCOMPARE(attempts, 2);
         QCOMPARE(rig.scheduler.LastAlarm(), QStringLiteral("12:01"));
+    }
+
+    // The dispatch's log line says what became of its letters, from the writes' own
+    // outcomes: the line loses letters now and then (a device pulled, a write refused).
+    void dispatchLineReportsWhatTheWriteDid_data() {
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("writesAccepted"); // the writes that go through, then none
+        QTest::addColumn<bool>("throws");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("warning"); // a letter lost is a warning
+        QTest::newRow("written") << 1 << "buzzer"
+                                 << "#####" << 1 << false
+                                 << R"(buzzer row 1 "#####": letters "a" sent)" << false;
+        QTest::newRow("device lost") << 1 << "buzzer"
+                                     << "#####" << 0 << false
+                                     << R"(buzzer row 1 "#####": letters "a" not sent: )"
+                                        "serial device lost"
+                                     << true;
+        QTest::newRow("write raised an error")
+            << 1 << "aux"
+            << "ON" << 0 << true << R"(aux row 1 "ON": letters "B" not sent: device gone)" << true;
+        QTest::newRow("relay sequence cut off")
+            << 1 << "aux"
+            << "ALA" << 2 << false
+            << R"(aux row 1 "ALA": letters "BCCC" partly sent: "BC" sent, "CC" not sent: )"
+               "serial device lost"
+            << true;
+        QTest::newRow("no port") << 0 << "buzzer"
+                                 << "##-##" << 0 << false
+                                 << R"(buzzer row 1 "##-##": letters "b" not sent, no port)"
+                                 << false;
+    }
+    void dispatchLineReportsWhatTheWriteDid() {
+        QFETCH(int, port);
+        QFETCH(QString, table);
+        QFETCH(QString, action);
+        QFETCH(int, writesAccepted);
+        QFETCH(bool, throws);
+        QFETCH(QString, line);
+        QFETCH(bool, warning);
+        SchedulerRig rig(at(14, "11:59:59"), qint16(port));
+        putItem(table == "aux" ? *rig.AGrid : *rig.Grid, 1, "12:00", action);
+        int writes = 0;
+        rig.scheduler.setSendCommand([&](const QString&) {
+            if (throws)
+                throw std::runtime_error("device gone");
+            return ++writes <= writesAccepted
+                       ? qm::WriteOutcome::done()
+                       : qm::WriteOutcome::notWritten(QStringLiteral("serial device lost"));
+        });
+        rig.scheduler.activate();
+        if (throws)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed: device gone"));
+        QTest::ignoreMessage(
+            warning ? QtWarningMsg : QtInfoMsg,
+            QRegularExpression("^2026-12-14 12:00 " + QRegularExpression::escape(line) + "$"));
+        rig.tickUntil(at(14, "12:00:30"));
     }
 
     void sendsOnlyTheCommandText() {
