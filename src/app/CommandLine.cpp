@@ -63,8 +63,33 @@ QString numberText(const QString& text) {
 
 } // namespace
 
+QString commandText(const QStringList& argumentsAfterProgram,
+                    const std::optional<QString>& rawCommandLine) {
+    return rawCommandLine ? afterProgramName(*rawCommandLine)
+                          : fromArguments(argumentsAfterProgram);
+}
+
 QString fromArguments(const QStringList& argumentsAfterProgram) {
     return argumentsAfterProgram.join(QLatin1Char(' '));
+}
+
+QString afterProgramName(const QString& rawCommandLine) {
+    const qsizetype n = rawCommandLine.size();
+    auto separatorAt = [&](qsizetype i) {
+        return rawCommandLine.at(i) == QLatin1Char(' ') ||
+               rawCommandLine.at(i) == QLatin1Char('\t');
+    };
+    qsizetype i = 0;
+    if (n > 0 && rawCommandLine.at(0) == QLatin1Char('"')) {
+        const qsizetype closing = rawCommandLine.indexOf(QLatin1Char('"'), 1);
+        i = closing < 0 ? n : closing + 1;
+    } else {
+        while (i < n && !separatorAt(i))
+            ++i;
+    }
+    while (i < n && separatorAt(i))
+        ++i;
+    return rawCommandLine.mid(i);
 }
 
 double leadingNumber(const QString& text) {

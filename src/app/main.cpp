@@ -1,5 +1,6 @@
 #include "AlarmCode.h"
 #include "CommandLine.h"
+#include "common/PlatformPaths.h"
 #include "frmAlarms.h"
 
 #include <QApplication>
@@ -9,7 +10,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("quellmark"));
     QApplication::setOrganizationName(QStringLiteral("Orrindale"));
 
-    frmAlarms window(CommandLine::fromArguments(QApplication::arguments().mid(1)));
+    frmAlarms window(
+        CommandLine::commandText(QApplication::arguments().mid(1), qm::rawCommandLine()));
     QObject::connect(&window, &frmAlarms::programEnded, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);
     switch (window.Form_Load()) {

@@ -3,6 +3,13 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace qm {
 
 QString serialDeviceName(int portNumber) {
@@ -38,6 +45,14 @@ QString dataPath(const QString& drive, const QString& backslashPath) {
     while (relative.startsWith(QLatin1Char('/')))
         relative.remove(0, 1);
     return QDir::cleanPath(QDir(driveFolder(drive)).filePath(relative));
+}
+
+std::optional<QString> rawCommandLine() {
+#ifdef Q_OS_WIN
+    return QString::fromWCharArray(GetCommandLineW());
+#else
+    return std::nullopt;
+#endif
 }
 
 } // namespace qm

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // Maps the program's Windows-style settings (a COM port number, a drive letter and
 // backslash paths) onto the system it runs on. The only platform-specific file of
@@ -18,5 +19,10 @@ QString driveFolder(const QString& drive);
 
 // `drive` + a backslash path such as "\QUELMARK\ALARM.DAT", as a local path.
 QString dataPath(const QString& drive, const QString& backslashPath);
+
+// The program's raw command-line text, its own name included, as the system keeps
+// it: on Windows the text a shortcut's target gives. Elsewhere a program receives
+// only its list of arguments, and there is none.
+std::optional<QString> rawCommandLine();
 
 } // namespace qm

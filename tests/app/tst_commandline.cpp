@@ -59,6 +59,42 @@ private slots:
         QCOMPARE(CommandLine::fromArguments({"1 C: PANEL"}), QStringLiteral("1 C: PANEL"));
         QCOMPARE(CommandLine::fromArguments({}), QString());
     }
+
+    // A Windows shortcut's target stands as typed: only the program's name goes.
+    void rawTextAfterTheProgramsName_data() {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain name") << "C:\\QUELMARK\\Quellmark.exe 1 C:"
+                                    << "1 C:";
+        QTest::newRow("quoted name with blanks")
+            << "\"C:\\Program Files\\Quellmark\\quellmark.exe\" 1 C: PANEL"
+            << "1 C: PANEL";
+        QTest::newRow("nothing between quote and text") << "\"quellmark.exe\"1 C:"
+                                                        << "1 C:";
+        QTest::newRow("blanks inside kept") << "quellmark.exe   1  C:  HIDE "
+                                            << "1  C:  HIDE ";
+        QTest::newRow("tab after the name") << "quellmark.exe\t1 C:"
+                                            << "1 C:";
+        QTest::newRow("quotes in the text kept") << "quellmark.exe \"1 C:\""
+                                                 << "\"1 C:\"";
+        QTest::newRow("name only") << "quellmark.exe" << QString();
+        QTest::newRow("name and blanks") << "quellmark.exe  " << QString();
+        QTest::newRow("quote never closed") << "\"C:\\Q\\quellmark.exe 1 C:" << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void rawTextAfterTheProgramsName() {
+        QFETCH(QString, raw);
+        QFETCH(QString, text);
+        QCOMPARE(CommandLine::afterProgramName(raw), text);
+    }
+
+    void rawTextWinsWhereTheSystemKeepsOne() {
+        const QStringList arguments{"1", "C:"};
+        QCOMPARE(CommandLine::commandText(arguments, std::nullopt), QStringLiteral("1 C:"));
+        QCOMPARE(CommandLine::commandText(arguments, QStringLiteral("q.exe 1  C:")),
+                 QStringLiteral("1  C:"));
+        QCOMPARE(CommandLine::commandText({}, QStringLiteral("q.exe")), QString());
+    }
 };
 
 QTEST_APPLESS_MAIN(TestCommandLine)
