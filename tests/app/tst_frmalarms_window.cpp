@@ -118,6 +118,32 @@ private slots:
         QVERIFY(!window->KeySequence.contains("5655"));
     }
 
+    // The operator's way back to the key codes after editing a table, as the README
+    // gives it: a click on the status strip gives the window the focus.
+    void clickOnTheStatusStripGivesTheKeyCodesBack() {
+        auto window = start("0 C: PANEL");
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QSignalSpy ended(window.get(), &frmAlarms::programEnded);
+        auto type = [](const QString& keys) {
+            QVERIFY(QApplication::focusWidget());
+            QTest::keyClicks(QApplication::focusWidget(), keys);
+        };
+        type("5566");
+        QVERIFY(hasHeightTwips(*window, 7005));
+        QTest::mouseClick(window->Grid->viewport(), Qt::LeftButton, {},
+                          window->Grid->visualRect(window->Grid->model()->index(0, 9)).center());
+        type("x");
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus == window->Grid || window->Grid->isAncestorOf(focus));
+        type("x5655"); // into the table's cell: never counts
+        QCOMPARE(ended.size(), 0);
+        QTest::mouseClick(window->DClock, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), window.get());
+        type("x5655");
+        QCOMPARE(ended.size(), 1);
+    }
+
     void hideAndPanelWords_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("visible");
