@@ -22,16 +22,19 @@ win=$(wait_for_window "^QUELLMARK  \| Drive=C: \| Port=1") || fail "no main wind
 sleep 0.5
 
 # The circuit is held still, so that its reply comes only after the window is hidden.
+# (A stopped circuit would not end at clean-up: it is let go on every way out.)
+trap 'kill -CONT "$circuit" 2>/dev/null || true; cleanup' EXIT
 kill -STOP "$circuit"
 xdotool mousemove --window "$win" 147 363 click 1 # HW Status
 sleep 0.3
 xdotool mousemove --window "$win" 383 423 click 1 # Hide Interface & Run
+hidden=no
 for _ in $(seq 1 100); do
-    xdotool search --onlyvisible --name "^QUELLMARK" >/dev/null 2>&1 || break
+    xdotool search --onlyvisible --name "^QUELLMARK" >/dev/null 2>&1 || { hidden=yes; break; }
     sleep 0.2
 done
-xdotool search --onlyvisible --name "^QUELLMARK" >/dev/null 2>&1 && fail "the window did not hide"
 kill -CONT "$circuit"
+[ "$hidden" = yes ] || fail "the window did not hide"
 
 wait_for_log "$log" "box notice Hardware OK" 20 || fail "no hardware report"
 box=$(wait_for_window "[ap]m$" 20) || fail "the report box did not show"
