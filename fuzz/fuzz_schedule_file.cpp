@@ -1,7 +1,10 @@
 // Fuzz target: a schedule file's bytes through the CSV reader and the table's
-// loader. A file that parses writes back to the same records; a load either
-// refuses the file and leaves the table as it was, or fills it so that saving and
-// loading again gives the same table.
+// loader, in every form the loader takes (commas or semicolons, quotes, AM/PM
+// times, TRUE/FALSE ticks, bad lines among good ones). Records that were read write
+// back to the same fields; a load either refuses the file and leaves the table as
+// it was, or takes every data line but the ones it names as left out, holds only
+// the program's own cell forms, and saves so that loading again gives the same
+// table.
 #include "FuzzCheck.h"
 
 #include "schedule/ScheduleTables.h"
@@ -12,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +41,12 @@ QList<QStringList> contentOf(const SpreadGrid& grid) {
         rows.append(cells);
     }
     return rows;
+}
+
+// The program's own time text: "HH:MM" on the 24-hour clock, or empty.
+bool isOwnTime(const QString& text) {
+    static const QRegularExpression own(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]$"));
+    return text.isEmpty() || own.match(text).hasMatch();
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -67,9 +77,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const SpreadCsv::Parsed parsed = SpreadCsv::parse(bytes);
     if (parsed.ok()) {
-        const SpreadCsv::Parsed again = SpreadCsv::parse(SpreadCsv::write(parsed.records));
-        FUZZ_CHECK(again.ok());
-        FUZZ_CHECK(again.records == parsed.records);
+        int lastLine = 0;
+        bool allRead = true;
+        QList<QStringList> fields;
+        for (const SpreadCsv::Record& record : parsed.records) {
+            FUZZ_CHECK(record.line > lastLine);
+            lastLine = record.line;
+            allRead = allRead && record.ok();
+            fields.append(record.fields);
+        }
+        if (allRead) {
+            // The program writes commas whatever the file it read had.
+            const SpreadCsv::Parsed again =
+                SpreadCsv::parse(SpreadCsv::write(fields), QLatin1Char(','));
+            FUZZ_CHECK(again.ok());
+            QList<QStringList> againFields;
+            for (const SpreadCsv::Record& record : again.records) {
+                FUZZ_CHECK(record.ok());
+                againFields.append(record.fields);
+            }
+            FUZZ_CHECK(againFields == fields);
+        }
     }
 
     SpreadGrid& grid = *fixture->grid;
@@ -78,14 +106,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QList<QStringList> before = contentOf(grid);
     if (!grid.LoadFromFile(path)) {
         FUZZ_CHECK(!grid.lastFileError().isEmpty());
+        FUZZ_CHECK(grid.lastLoadOutcome() == SpreadGrid::LoadOutcome::Refused);
         FUZZ_CHECK(contentOf(grid) == before);
         return 0;
     }
     FUZZ_CHECK(parsed.ok());
+    const qsizetype leftOut = grid.lastLoadLeftOut().size();
+    FUZZ_CHECK(grid.MaxRows() + leftOut == parsed.records.size() - 1);
+    FUZZ_CHECK(grid.lastLoadOutcome() == (leftOut == 0 ? SpreadGrid::LoadOutcome::Complete
+                                                       : SpreadGrid::LoadOutcome::Partial));
+    const QList<QStringList> loaded = contentOf(grid);
+    for (qsizetype row = 1; row < loaded.size(); ++row) {
+        FUZZ_CHECK(isOwnTime(loaded.at(row).at(TimeCol - 1)));
+        for (int col = FirstDayCol; col <= LastDayCol; ++col)
+            FUZZ_CHECK(loaded.at(row).at(col - 1) == QLatin1String("0") ||
+                       loaded.at(row).at(col - 1) == QLatin1String("1"));
+    }
 
     const QString savedPath = fixture->folder->filePath(QStringLiteral("SAVED.DAT"));
     FUZZ_CHECK(grid.SaveToFile(savedPath));
     FUZZ_CHECK(fixture->copy->LoadFromFile(savedPath));
-    FUZZ_CHECK(contentOf(*fixture->copy) == contentOf(grid));
+    FUZZ_CHECK(fixture->copy->lastLoadOutcome() == SpreadGrid::LoadOutcome::Complete);
+    FUZZ_CHECK(contentOf(*fixture->copy) == loaded);
     return 0;
 }

@@ -10,6 +10,7 @@ QUELLMARK_PACKAGES=(
     python3 libfaketime
     dpkg-dev desktop-file-utils
     clang libclang-rt-14-dev
+    libreoffice-calc-nogui
 )
 
 quellmark_ensure_packages() {

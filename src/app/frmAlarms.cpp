@@ -87,7 +87,8 @@ frmAlarms::LoadResult frmAlarms::Form_Load() {
         scheduler->Timer1_Timer();
         setUpScheduleTable(*Grid, ScheduleKind::Buzzer);
         setUpScheduleTable(*AGrid, ScheduleKind::Aux);
-        loadSchedulesAtStartUp(*Grid, *AGrid, DataDrive);
+        Display->setText(
+            loadSchedulesAtStartUp(*Grid, *AGrid, DataDrive).displayText(Display->text()));
         if (CommandLine::hasWord(cmdLine, QStringLiteral("PANEL"))) {
             setHeightTwips(PanelHeightTwips);
             CommPort->Output(QStringLiteral("A"));

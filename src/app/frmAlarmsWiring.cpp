@@ -72,8 +72,9 @@ void frmAlarms::cmdSaveSchedule_Click() {
 }
 
 void frmAlarms::RefreshSchedules() {
-    reloadSchedules(*Grid, *AGrid, DataDrive);
+    const ScheduleLoadReport loaded = reloadSchedules(*Grid, *AGrid, DataDrive);
     Form_Activate();
+    Display->setText(loaded.displayText(Display->text()));
     AlarmCode::ShowMessage(QStringLiteral("`Schedule Refreshed"));
 }
 

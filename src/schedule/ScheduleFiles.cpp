@@ -2,38 +2,74 @@
 
 #include "ScheduleTables.h"
 #include "SpreadGrid.h"
+#include "SpreadModel.h"
 #include "app/AlarmCode.h"
 #include "common/EventPump.h"
 #include "common/Logging.h"
 
+#include <QFileInfo>
+
 namespace {
 
-// The load's own failure is already logged by the grid; the table keeps what it
-// held and gets its 120 rows all the same.
-void loadTable(SpreadGrid& grid, const QString& DataDrive, ScheduleKind kind) {
+const QString ProblemPrefix = QStringLiteral("SCHEDULE FILE PROBLEM: ");
+
+// Loads one table and gives it its 120 rows. True when the file is there but did
+// not load completely: refused, rows left out, or rows with data beyond the 120th
+// (which the table cannot hold). The details are in the log already or logged here.
+bool loadTable(SpreadGrid& grid, const QString& DataDrive, ScheduleKind kind) {
     const QString path = scheduleFilePath(DataDrive, kind);
-    if (grid.LoadFromFile(path) && grid.MaxRows() > ScheduleRows)
-        qCWarning(lcSchedule).noquote() << path << "holds" << grid.MaxRows()
-                                        << "rows; the table keeps the first" << ScheduleRows;
+    const bool loaded = grid.LoadFromFile(path);
+    bool cutOff = false;
+    for (int row = ScheduleRows + 1; loaded && row <= grid.MaxRows(); ++row) {
+        if (!grid.cells().rowHoldsData(row))
+            continue;
+        qCWarning(lcSchedule).noquote() << path << "line" << grid.lastLoadLine(row)
+                                        << "left out: the table holds" << ScheduleRows << "rows";
+        cutOff = true;
+    }
+    if (cutOff)
+        grid.setKeepBeforeSave(path, true);
+    grid.setMaxRows(ScheduleRows);
+    const auto outcome = grid.lastLoadOutcome();
+    return cutOff || outcome == SpreadGrid::LoadOutcome::Partial ||
+           outcome == SpreadGrid::LoadOutcome::Refused;
+}
+
+ScheduleLoadReport loadBoth(SpreadGrid& Grid, SpreadGrid& AGrid, const QString& DataDrive,
+                            bool writeAlarmHeader) {
+    ScheduleLoadReport report;
+    const auto note = [&](ScheduleKind kind) {
+        report.problemFiles << QFileInfo(scheduleFilePath(DataDrive, kind)).fileName();
+    };
+    if (loadTable(Grid, DataDrive, ScheduleKind::Buzzer))
+        note(ScheduleKind::Buzzer);
+    if (writeAlarmHeader) {
+        Grid.setRow(0);
+        Grid.setCol(ActionCol);
+        Grid.setText(QStringLiteral("Alarm"));
+    }
+    if (loadTable(AGrid, DataDrive, ScheduleKind::Aux))
+        note(ScheduleKind::Aux);
+    if (!report.complete())
+        qCWarning(lcSchedule).noquote() << report.displayText({});
+    return report;
 }
 
 } // namespace
 
-void loadSchedulesAtStartUp(SpreadGrid& Grid, SpreadGrid& AGrid, const QString& DataDrive) {
-    loadTable(Grid, DataDrive, ScheduleKind::Buzzer);
-    Grid.setRow(0);
-    Grid.setCol(ActionCol);
-    Grid.setText(QStringLiteral("Alarm"));
-    Grid.setMaxRows(ScheduleRows);
-    loadTable(AGrid, DataDrive, ScheduleKind::Aux);
-    AGrid.setMaxRows(ScheduleRows);
+QString ScheduleLoadReport::displayText(const QString& shown) const {
+    if (!complete())
+        return ProblemPrefix + problemFiles.join(QStringLiteral(", "));
+    return shown.startsWith(ProblemPrefix) ? QStringLiteral("READY.") : shown;
 }
 
-void reloadSchedules(SpreadGrid& Grid, SpreadGrid& AGrid, const QString& DataDrive) {
-    loadTable(Grid, DataDrive, ScheduleKind::Buzzer);
-    Grid.setMaxRows(ScheduleRows);
-    loadTable(AGrid, DataDrive, ScheduleKind::Aux);
-    AGrid.setMaxRows(ScheduleRows);
+ScheduleLoadReport loadSchedulesAtStartUp(SpreadGrid& Grid, SpreadGrid& AGrid,
+                                          const QString& DataDrive) {
+    return loadBoth(Grid, AGrid, DataDrive, true);
+}
+
+ScheduleLoadReport reloadSchedules(SpreadGrid& Grid, SpreadGrid& AGrid, const QString& DataDrive) {
+    return loadBoth(Grid, AGrid, DataDrive, false);
 }
 
 bool saveSchedules(SpreadGrid& Grid, SpreadGrid& AGrid, const QString& DataDrive) {

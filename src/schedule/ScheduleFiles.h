@@ -1,22 +1,43 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class SpreadGrid;
 
 // Loading and saving the two schedule tables, `Grid` (buzzer) and `AGrid` (aux),
-// under the data drive. Failed loads are logged only and leave the table as it
-// was; the row count is set to 120 either way.
+// under the data drive. A load takes the rows of a file that read correctly and
+// leaves out the others (each logged with its line and reason); a file that cannot
+// be read at all leaves the table as it was. Either way the row count is set to
+// 120, and no box is shown: an unattended start must not wait for an answer.
+
+// What loading both tables found.
+struct ScheduleLoadReport {
+    // The files that are there but did not load completely ("ALARM.DAT",
+    // "ALARMAUX.DAT"); a missing file is a first start, not a problem.
+    QStringList problemFiles;
+
+    bool complete() const { return problemFiles.isEmpty(); }
+    // What `Display` shows after the load, given what it shows now:
+    // "SCHEDULE FILE PROBLEM: ALARM.DAT" (both names when both files) when a file
+    // did not load completely; "READY." in place of an earlier problem once both
+    // files loaded; else the text it shows.
+    QString displayText(const QString& shown) const;
+};
 
 // Start-up: loads both tables, writes the buzzer table's "Alarm" header back (a
 // file may carry another) and sets both row counts to 120.
-void loadSchedulesAtStartUp(SpreadGrid& Grid, SpreadGrid& AGrid, const QString& DataDrive);
+ScheduleLoadReport loadSchedulesAtStartUp(SpreadGrid& Grid, SpreadGrid& AGrid,
+                                          const QString& DataDrive);
 
 // Refresh: the same loads, but the headers stay as the files have them. The caller
 // then runs its activation work and shows "`Schedule Refreshed".
-void reloadSchedules(SpreadGrid& Grid, SpreadGrid& AGrid, const QString& DataDrive);
+ScheduleLoadReport reloadSchedules(SpreadGrid& Grid, SpreadGrid& AGrid, const QString& DataDrive);
 
 // The Save button: lets pending events run, saves the buzzer table ("`Schedule
 // Saved" or "~Error Saving Schedule"), then the aux table ("~Error Saving
-// Schedule" on failure only). True when both files were written.
+// Schedule" on failure only). True when both files were written. A file that did
+// not load completely in this run is first kept beside it as
+// ALARM.DAT.unread-YYYYMMDD-HHMMSS (see SpreadGrid::keepsBeforeSave); when it
+// cannot be kept, that table is not saved.
 bool saveSchedules(SpreadGrid& Grid, SpreadGrid& AGrid, const QString& DataDrive);

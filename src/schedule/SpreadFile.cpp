@@ -1,7 +1,9 @@
 #include "SpreadGrid.h"
 
 #include "SpreadCsv.h"
+#include "SpreadFileValues.h"
 #include "SpreadModel.h"
+#include "common/Clock.h"
 #include "common/Logging.h"
 
 #include <QFile>
@@ -18,82 +20,146 @@ const CellFormat& formatFor(const SpreadModel& cells, int row, int col) {
     return row <= cells.maxRows() ? cells.cell(row, col).format : cells.columnDefault(col).format;
 }
 
-// Checks one data record against the kinds of the cells it will fill and returns
-// the texts to store (times as "HH:MM"); an error text when a value does not fit.
+// Checks one data record against the kinds of the cells of `row` and turns its
+// values into the texts the cells keep (times as "HH:MM", ticks as 1 or 0); the
+// reason when a value does not fit.
 QString checkedRecord(const SpreadModel& cells, int row, QStringList& record) {
     if (record.size() != cells.maxCols())
-        return QStringLiteral("data row %1 has %2 fields, the table has %3 columns")
-            .arg(row)
+        return QStringLiteral("it has %1 field%2, the table has %3 columns")
             .arg(record.size())
+            .arg(record.size() == 1 ? "" : "s")
             .arg(cells.maxCols());
     for (int col = 1; col <= cells.maxCols(); ++col) {
         QString& text = record[col - 1];
         const CellFormat& format = formatFor(cells, row, col);
-        if (format.kind == CellKind::Time) {
-            const QString time = normalizeTime(text, format.timeSeconds);
-            if (time.isNull())
-                return QStringLiteral("row %1, column %2: \"%3\" is not a time of day")
-                    .arg(row)
-                    .arg(col)
-                    .arg(text);
-            text = time;
-        } else if (format.kind == CellKind::CheckBox) {
-            const QString tick = text.trimmed();
-            if (tick != QLatin1String("0") && tick != QLatin1String("1"))
-                return QStringLiteral("row %1, column %2: \"%3\" is not a tick (1 or 0)")
-                    .arg(row)
-                    .arg(col)
-                    .arg(text);
-            text = tick;
-        }
+        SpreadFileValues::Reading reading;
+        if (format.kind == CellKind::Time)
+            reading = SpreadFileValues::time(text, format.timeSeconds);
+        else if (format.kind == CellKind::CheckBox)
+            reading = SpreadFileValues::tick(text);
+        else
+            continue;
+        if (!reading.ok())
+            return QStringLiteral("column %1: %2").arg(col).arg(reading.why);
+        text = reading.text;
     }
     return {};
 }
 
+QString absolute(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
+
 } // namespace
 
-bool SpreadGrid::LoadFromFile(const QString& path) {
-    const auto fail = [&](const QString& reason) {
-        fileError = reason;
-        qCWarning(lcSchedule).noquote() << "cannot load" << path << "-" << reason;
-        return false;
-    };
+bool SpreadGrid::refuseLoad(const QString& path, const QString& reason, LoadOutcome outcome) {
+    fileError = reason;
+    loadOutcome = outcome;
+    loadedLines.clear();
+    qCWarning(lcSchedule).noquote() << "cannot load" << path << "-" << reason;
+    // Something is there that this run did not read: keep it from the next save.
+    if (QFileInfo(path).isFile())
+        setKeepBeforeSave(path, true);
+    return false;
+}
 
+bool SpreadGrid::LoadFromFile(const QString& path) {
+    leftOut.clear();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return refuseLoad(path, QStringLiteral("the file does not exist"), LoadOutcome::Missing);
+    if (info.isDir())
+        return refuseLoad(path, QStringLiteral("the path is a folder"), LoadOutcome::Refused);
     QFile file(path);
-    if (!file.exists())
-        return fail(QStringLiteral("the file does not exist"));
-    if (QFileInfo(path).isDir())
-        return fail(QStringLiteral("the path is a folder"));
     if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
+        return refuseLoad(path, file.errorString(), LoadOutcome::Refused);
     // Read one byte past the cap, so that a file that grows while it is read is caught.
     const QByteArray bytes = file.read(MaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
+        return refuseLoad(path, file.errorString(), LoadOutcome::Refused);
     if (bytes.size() > MaxFileBytes)
-        return fail(QStringLiteral("the file is larger than %1 bytes").arg(MaxFileBytes));
+        return refuseLoad(path,
+                          QStringLiteral("the file is larger than %1 bytes").arg(MaxFileBytes),
+                          LoadOutcome::Refused);
 
-    SpreadCsv::Parsed parsed = SpreadCsv::parse(bytes);
+    const SpreadCsv::Parsed parsed = SpreadCsv::parse(bytes);
     if (!parsed.ok())
-        return fail(parsed.error);
+        return refuseLoad(path, parsed.error, LoadOutcome::Refused);
     if (parsed.records.isEmpty())
-        return fail(QStringLiteral("the file is empty"));
+        return refuseLoad(path, QStringLiteral("the file is empty"), LoadOutcome::Refused);
+    const SpreadCsv::Record& header = parsed.records.front();
+    if (!header.ok())
+        return refuseLoad(path, QStringLiteral("the header line: ") + header.problem,
+                          LoadOutcome::Refused);
+    if (header.fields.size() != sheet->maxCols())
+        return refuseLoad(path,
+                          QStringLiteral("the header line has %1 fields, the table has %2 columns")
+                              .arg(header.fields.size())
+                              .arg(sheet->maxCols()),
+                          LoadOutcome::Refused);
     if (parsed.records.size() - 1 > MaxFileRows)
-        return fail(QStringLiteral("the file has more than %1 rows").arg(MaxFileRows));
-    if (parsed.records.front().size() != sheet->maxCols())
-        return fail(QStringLiteral("the header line has %1 fields, the table has %2 columns")
-                        .arg(parsed.records.front().size())
-                        .arg(sheet->maxCols()));
-    for (int row = 1; row < parsed.records.size(); ++row) {
-        const QString problem = checkedRecord(*sheet, row, parsed.records[row]);
-        if (!problem.isEmpty())
-            return fail(problem);
+        return refuseLoad(path, QStringLiteral("the file has more than %1 rows").arg(MaxFileRows),
+                          LoadOutcome::Refused);
+
+    QList<QStringList> rows{header.fields};
+    QList<int> lines;
+    for (qsizetype i = 1; i < parsed.records.size(); ++i) {
+        SpreadCsv::Record record = parsed.records.at(i);
+        QString problem = record.problem;
+        if (problem.isEmpty())
+            problem = checkedRecord(*sheet, int(rows.size()), record.fields);
+        if (!problem.isEmpty()) {
+            leftOut.append({record.line, problem});
+            continue;
+        }
+        rows.append(record.fields);
+        lines.append(record.line);
     }
 
     const QModelIndex cursor = currentIndex();
-    sheet->replaceAll(parsed.records);
+    sheet->replaceAll(rows);
     restoreCursor(cursor.row(), cursor.column());
+    loadedLines = lines;
     fileError.clear();
+    for (const LeftOutLine& line : std::as_const(leftOut))
+        qCWarning(lcSchedule).noquote()
+            << path << "line" << line.line << "left out:" << line.reason;
+    loadOutcome = leftOut.isEmpty() ? LoadOutcome::Complete : LoadOutcome::Partial;
+    setKeepBeforeSave(path, !leftOut.isEmpty());
+    return true;
+}
+
+int SpreadGrid::lastLoadLine(int row) const {
+    return row >= 1 && row <= loadedLines.size() ? loadedLines.at(row - 1) : 0;
+}
+
+bool SpreadGrid::keepsBeforeSave(const QString& path) const {
+    return unreadFiles.contains(absolute(path));
+}
+
+void SpreadGrid::setKeepBeforeSave(const QString& path, bool keep) {
+    if (keep)
+        unreadFiles.insert(absolute(path));
+    else
+        unreadFiles.remove(absolute(path));
+}
+
+// Copies the file at `path` to <path>.unread-YYYYMMDD-HHMMSS (with a number added
+// when that name is taken); false, with the reason in fileError, when it cannot.
+bool SpreadGrid::keepUnreadFile(const QString& path) {
+    const QString stem = path + QStringLiteral(".unread-") +
+                         qm::clock().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString kept = stem;
+    for (int n = 2; QFileInfo::exists(kept); ++n)
+        kept = stem + QLatin1Char('-') + QString::number(n);
+    QFile old(path);
+    if (!old.copy(kept)) {
+        fileError = QStringLiteral("the file did not load completely and cannot be kept as %1: %2")
+                        .arg(kept, old.errorString());
+        return false;
+    }
+    qCWarning(lcSchedule).noquote()
+        << path << "did not load completely; kept it as" << kept << "before saving over it";
     return true;
 }
 
@@ -129,6 +195,9 @@ bool SpreadGrid::SaveToFile(const QString& path, bool) {
         records.append(record);
     }
 
+    if (keepsBeforeSave(path) && info.isFile() && !keepUnreadFile(path))
+        return fail(fileError);
+
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
@@ -140,6 +209,7 @@ bool SpreadGrid::SaveToFile(const QString& path, bool) {
     }
     if (!file.commit())
         return fail(file.errorString());
+    setKeepBeforeSave(path, false);
     fileError.clear();
     return true;
 }

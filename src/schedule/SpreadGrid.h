@@ -3,6 +3,8 @@
 #include "SpreadCell.h"
 #include "SpreadPrintSettings.h"
 
+#include <QList>
+#include <QSet>
 #include <QTableView>
 #include <functional>
 
@@ -70,13 +72,36 @@ public:
 
     // Files. SaveToFile writes the header row and every data row as UTF-8 CSV,
     // atomically, into an existing folder. LoadFromFile reads and checks the whole
-    // file first and changes nothing when it cannot be read, parsed or does not fit
-    // the cell kinds; on success the table has the file's rows (callers then set
-    // MaxRows). Both log failures to quellmark.schedule.
+    // file before it changes the table. It takes the file's rows that fit the cell
+    // kinds (in the forms spreadsheet programs write, see SpreadFileValues) and
+    // leaves out, with their line and reason in the log, the ones that do not; the
+    // table then has the rows taken (callers then set MaxRows). A file that cannot
+    // be read at all (missing, not text, too large, a header line that does not fit
+    // the columns) changes nothing and the result is false. Both log failures to
+    // quellmark.schedule.
     bool LoadFromFile(const QString& path);
     bool SaveToFile(const QString& path, bool dataOnly = true);
     // Why the last LoadFromFile or SaveToFile failed, for the log.
     QString lastFileError() const { return fileError; }
+
+    enum class LoadOutcome { Complete, Partial, Refused, Missing };
+    struct LeftOutLine {
+        int line; // in the file, counting from 1 (the header line)
+        QString reason;
+    };
+    // How the last LoadFromFile went, and the lines it left out.
+    LoadOutcome lastLoadOutcome() const { return loadOutcome; }
+    const QList<LeftOutLine>& lastLoadLeftOut() const { return leftOut; }
+    // The file line that data row `row` came from in the last load; 0 for rows
+    // the file did not give. Valid until the rows are next changed.
+    int lastLoadLine(int row) const;
+
+    // An existing file at `path` that did not load completely is marked: before
+    // SaveToFile first replaces it, it is kept beside it as
+    // <path>.unread-YYYYMMDD-HHMMSS, so that nothing typed into it is lost. A
+    // complete load of the path or a save to it clears the mark.
+    bool keepsBeforeSave(const QString& path) const;
+    void setKeepBeforeSave(const QString& path, bool keep);
 
     // The operator's marked block.
     bool IsBlockSelected() const;
@@ -133,7 +158,15 @@ private:
     int sortBy = 0;
     int sortKeyCol = 1;
     bool sortAscending = true;
+    // The file side of LoadFromFile and SaveToFile (SpreadFile.cpp).
+    bool refuseLoad(const QString& path, const QString& reason, LoadOutcome outcome);
+    bool keepUnreadFile(const QString& path);
+
     QString fileError;
+    LoadOutcome loadOutcome = LoadOutcome::Missing;
+    QList<LeftOutLine> leftOut;
+    QList<int> loadedLines;    // the file line of each data row taken, row 1 first
+    QSet<QString> unreadFiles; // absolute paths marked for keeping
     SpreadPrintSettings print;
 };
 

@@ -106,6 +106,32 @@ private slots:
         QCOMPARE(boxes.boxes[0].style, qm::BoxStyle::Exclamation);
     }
 
+    // A schedule file that does not load completely shows on Display, never in a box
+    // that would hold up an unattended start; a refresh after it is mended clears it.
+    void scheduleFileProblemShowsOnDisplayWithoutBox() {
+        const QString file = drive.filePath("QUELMARK/ALARM.DAT");
+        const auto writeFile = [&](const QByteArray& bytes) {
+            QFile out(file);
+            return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+        };
+        const QByteArray header = "TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\r\n";
+        QVERIFY(writeFile(header + "06:00:00 AM,#####,1,1,1,1,1,0,0,ok\r\n"
+                                   "06:00:30 AM,#####,1,1,1,1,1,0,0,seconds\r\n"));
+        auto window = start("0 C:");
+        QVERIFY(window);
+        const auto* display = window->findChild<QLabel*>("Display");
+        QVERIFY(display);
+        QCOMPARE(display->text(), QStringLiteral("SCHEDULE FILE PROBLEM: ALARM.DAT"));
+        QVERIFY(boxes.boxes.isEmpty());
+        QCOMPARE(window->findChild<SpreadGrid*>("Grid")->cellText(1, 1), QStringLiteral("06:00"));
+
+        QVERIFY(writeFile(header + "06:00:00 AM,#####,1,1,1,1,1,0,0,ok\r\n"));
+        QTest::keyClicks(window.get(), "5556");
+        QCOMPARE(boxes.texts(), QStringList{"Schedule Refreshed"});
+        QCOMPARE(display->text(), QStringLiteral("READY."));
+        QFile::remove(file);
+    }
+
     void keysTypedIntoATableNeverCount() {
         auto window = start("0 C:");
         QVERIFY(window);

@@ -1,11 +1,13 @@
 #include "ScheduleTestSupport.h"
+#include "common/Clock.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
-// The grid's own file format: CSV in UTF-8, saved atomically, loaded all or nothing.
+// The grid's own file format: CSV in UTF-8, saved atomically. Loading takes what
+// spreadsheet programs write, row by row; a file that cannot be read changes nothing.
 class TestScheduleFiles : public QObject {
     Q_OBJECT
 private:
@@ -101,12 +103,10 @@ private slots:
         QCOMPARE(loaded.cellText(0, TimeCol), marked);
     }
 
-    void badFileLeavesTableUnchanged_data() {
+    void unreadableFileLeavesTableUnchanged_data() {
         QTest::addColumn<QByteArray>("bytes");
         const QByteArray header = "TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\r\n";
         const QByteArray good = "08:00,#####,1,1,1,1,1,0,0,ok\r\n";
-        QTest::newRow("unterminated quote")
-            << header + good + "09:00,#####,1,1,1,1,1,0,0,\"cut off in the mid";
         QTest::newRow("binary") << QByteArray("\x7f"
                                               "ELF\x02\x01\x01\0\0\0\0",
                                               11) +
@@ -119,17 +119,18 @@ private slots:
             big += good;
         QTest::newRow("oversized") << big;
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("blank row inside") << header + ",,,,,,,,,\r\n" + good;
-        QTest::newRow("too few columns") << header + "08:00,#####,1,1,1\r\n";
-        QTest::newRow("too many columns") << header + "08:00,#####,1,1,1,1,1,0,0,ok,extra\r\n";
         QTest::newRow("short header") << QByteArray("TIME,Alarm\r\n") + good;
-        QTest::newRow("not a time") << header + "25:00,#####,1,1,1,1,1,0,0,late\r\n";
-        QTest::newRow("words for a time") << header + "noon,#####,1,1,1,1,1,0,0,late\r\n";
-        QTest::newRow("not a tick") << header + "08:00,#####,1,1,2,1,1,0,0,two\r\n";
-        QTest::newRow("text after quote") << header + "08:00,\"#####\"x,1,1,1,1,1,0,0,ok\r\n";
-        QTest::newRow("stray quote") << header + "08:00,##\"##,1,1,1,1,1,0,0,ok\r\n";
+        QTest::newRow("header of another separator")
+            << QByteArray("TIME\tAlarm\tMon\tTue\tWed\tThr\tFri\tSat\tSun\tDESCRIPTION\r\n") + good;
+        QTest::newRow("header quote never closed")
+            << QByteArray("\"TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\r\n") + good;
+        QByteArray many = header;
+        for (int i = 0; i <= 10000; ++i)
+            many += ",,,,,,,,,\n";
+        many += good;
+        QTest::newRow("too many rows") << many;
     }
-    void badFileLeavesTableUnchanged() {
+    void unreadableFileLeavesTableUnchanged() {
         QFETCH(QByteArray, bytes);
         const QString file = path(QStringLiteral("bad-%1.csv").arg(QTest::currentDataTag()));
         QVERIFY(writeBytes(file, bytes));
@@ -139,7 +140,238 @@ private slots:
         const auto before = tableDump(grid);
         QVERIFY(!grid.LoadFromFile(file));
         QVERIFY(!grid.lastFileError().isEmpty());
+        QCOMPARE(grid.lastLoadOutcome(), SpreadGrid::LoadOutcome::Refused);
         QCOMPARE(tableDump(grid), before);
+        QVERIFY(grid.keepsBeforeSave(file));
+    }
+
+    // One bad line between two good ones: the good rows load, in order, and the bad
+    // one is named with its line in the file.
+    void badLineIsLeftOutAndNamed_data() {
+        QTest::addColumn<QByteArray>("middle");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not a time") << QByteArray("25:00,#####,1,1,1,1,1,0,0,late") << 3
+                                    << "column 1: \"25:00\" is not a time of day";
+        QTest::newRow("words for a time")
+            << QByteArray("noon,#####,1,1,1,1,1,0,0,late") << 3 << "\"noon\" is not a time";
+        QTest::newRow("seconds not 00")
+            << QByteArray("07:30:15,#####,1,1,1,1,1,0,0,x") << 3 << "\"07:30:15\" has seconds";
+        QTest::newRow("seconds not 00 after PM")
+            << QByteArray("07:30:01 PM,#####,1,1,1,1,1,0,0,x") << 3 << "has seconds";
+        QTest::newRow("13 PM") << QByteArray("13:00 PM,#####,1,1,1,1,1,0,0,x") << 3
+                               << "\"13:00 PM\" is not a time";
+        QTest::newRow("0 AM") << QByteArray("0:30 AM,#####,1,1,1,1,1,0,0,x") << 3
+                              << "\"0:30 AM\" is not a time";
+        QTest::newRow("AM without a blank")
+            << QByteArray("7:30AM,#####,1,1,1,1,1,0,0,x") << 3 << "is not a time";
+        QTest::newRow("other digits")
+            << QByteArray("\xd9\xa7:30,#####,1,1,1,1,1,0,0,x") << 3 << "is not a time";
+        QTest::newRow("not a tick")
+            << QByteArray("08:00,#####,1,1,2,1,1,0,0,two") << 3 << "column 5: \"2\" is not a tick";
+        QTest::newRow("minus one")
+            << QByteArray("08:00,#####,1,1,-1,1,1,0,0,x") << 3 << "\"-1\" is not a tick";
+        QTest::newRow("yes for a tick")
+            << QByteArray("08:00,#####,yes,1,1,1,1,0,0,x") << 3 << "\"yes\" is not a tick";
+        QTest::newRow("too few columns")
+            << QByteArray("08:00,#####,1,1,1") << 3 << "it has 5 fields, the table has 10";
+        QTest::newRow("too many columns")
+            << QByteArray("08:00,#####,1,1,1,1,1,0,0,ok,extra") << 3 << "it has 11 fields";
+        QTest::newRow("blank line") << QByteArray("") << 3 << "it has 1 field, the table has 10";
+        QTest::newRow("text after quote") << QByteArray("08:00,\"#####\"x,1,1,1,1,1,0,0,ok") << 3
+                                          << "text follows a closing quote on line 3";
+        QTest::newRow("stray quote") << QByteArray("08:00,##\"##,1,1,1,1,1,0,0,ok") << 3
+                                     << "a quote inside an unquoted field on line 3";
+        QTest::newRow("quote never closed")
+            << QByteArray("09:00,#####,1,1,1,1,1,0,0,\"cut off in the mid") << 3
+            << "a quoted field opened on line 3 is never closed";
+        QTest::newRow("after a two-line description")
+            << QByteArray("10:00,#####,1,1,1,1,1,0,0,\"two\r\nlines\"\r\n"
+                          "25:00,#####,1,1,1,1,1,0,0,late")
+            << 5 << "\"25:00\" is not a time";
+    }
+    void badLineIsLeftOutAndNamed() {
+        QFETCH(QByteArray, middle);
+        QFETCH(int, line);
+        QFETCH(QString, reason);
+        const QString file = path(QStringLiteral("badline-%1.csv").arg(QTest::currentDataTag()));
+        QVERIFY(writeBytes(file, "TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\r\n"
+                                 "08:00,#####,1,1,1,1,1,0,0,first\r\n" +
+                                     middle +
+                                     "\r\n"
+                                     "17:00,##-##,0,0,0,0,0,1,1,last\r\n"));
+        SpreadGrid grid;
+        setUpScheduleTable(grid, ScheduleKind::Buzzer);
+        QVERIFY(grid.LoadFromFile(file));
+        QCOMPARE(grid.lastLoadOutcome(), SpreadGrid::LoadOutcome::Partial);
+        QCOMPARE(grid.lastLoadLeftOut().size(), 1);
+        QCOMPARE(grid.lastLoadLeftOut().front().line, line);
+        QVERIFY2(grid.lastLoadLeftOut().front().reason.contains(reason),
+                 qPrintable(grid.lastLoadLeftOut().front().reason));
+        QCOMPARE(rowTexts(grid, 1).constLast(), QStringLiteral("first"));
+        QCOMPARE(rowTexts(grid, grid.MaxRows()),
+                 (QStringList{"17:00", "##-##", "0", "0", "0", "0", "0", "1", "1", "last"}));
+        QCOMPARE(grid.lastLoadLine(grid.MaxRows()), line + 1);
+        QVERIFY(grid.keepsBeforeSave(file));
+    }
+
+    void spreadsheetTimesLoad_data() {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("short hour") << "7:30"
+                                    << "07:30";
+        QTest::newRow("HH:MM") << "07:30"
+                               << "07:30";
+        QTest::newRow("with seconds 00") << "07:30:00"
+                                         << "07:30";
+        QTest::newRow("AM") << "7:30 AM"
+                            << "07:30";
+        QTest::newRow("PM with seconds") << "07:30:00 PM"
+                                         << "19:30";
+        QTest::newRow("midnight") << "12:00 AM"
+                                  << "00:00";
+        QTest::newRow("noon") << "12:00 PM"
+                              << "12:00";
+        QTest::newRow("after midnight") << "12:59:00 am"
+                                        << "00:59";
+        QTest::newRow("last minute") << "11:59 pm"
+                                     << "23:59";
+        QTest::newRow("mixed case") << "6:00 Pm"
+                                    << "18:00";
+        QTest::newRow("no-break space") << QStringLiteral("7:30\u202FPM") << "19:30";
+        QTest::newRow("blanks around") << " 7:30 "
+                                       << "07:30";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void spreadsheetTimesLoad() {
+        QFETCH(QString, written);
+        QFETCH(QString, loaded);
+        const QString file = path(QStringLiteral("time-%1.csv").arg(QTest::currentDataTag()));
+        QVERIFY(writeBytes(file, "TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\n\"" +
+                                     written.toUtf8() + "\",#####,1,1,1,1,1,0,0,x\n"));
+        SpreadGrid grid;
+        setUpScheduleTable(grid, ScheduleKind::Buzzer);
+        QVERIFY(grid.LoadFromFile(file));
+        QCOMPARE(grid.lastLoadOutcome(), SpreadGrid::LoadOutcome::Complete);
+        QCOMPARE(grid.cellText(1, TimeCol), loaded);
+    }
+
+    void spreadsheetTicksLoad_data() {
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("digits") << QByteArray("1,0,1,0,1,0,1") << "1010101";
+        QTest::newRow("booleans") << QByteArray("TRUE,FALSE,true,false,True,False,TRUE")
+                                  << "1010101";
+        QTest::newRow("empty cells") << QByteArray(",1,,1, ,1,") << "0101010";
+        QTest::newRow("blanks around") << QByteArray(" 1 ,0 , TRUE ,1,1,1,1") << "1011111";
+    }
+    void spreadsheetTicksLoad() {
+        QFETCH(QByteArray, written);
+        QFETCH(QString, loaded);
+        const QString file = path(QStringLiteral("ticks-%1.csv").arg(QTest::currentDataTag()));
+        QVERIFY(
+            writeBytes(file, "TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\r\n08:00,#####," +
+                                 written + ",x\r\n"));
+        SpreadGrid grid;
+        setUpScheduleTable(grid, ScheduleKind::Buzzer);
+        QVERIFY(grid.LoadFromFile(file));
+        QCOMPARE(grid.lastLoadOutcome(), SpreadGrid::LoadOutcome::Complete);
+        QCOMPARE(rowTexts(grid, 1).mid(FirstDayCol - 1, 7).join(QString()), loaded);
+    }
+
+    // The same two rows as a spreadsheet program may write them: the table they give
+    // is the same, and saving it writes the program's own format.
+    void spreadsheetLayoutsLoadAlike_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("own format")
+            << QByteArray("TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\r\n"
+                          "00:00,#####,1,0,0,0,0,0,1,\"Night, \"\"late\"\"; shift\"\r\n"
+                          "12:30,15 SEC,1,1,1,1,1,0,0,\"two\nlines\"\r\n");
+        QTest::newRow("quoted texts, AM and PM, LF") << QByteArray(
+            "\"TIME\",\"Alarm\",\"Mon\",\"Tue\",\"Wed\",\"Thr\",\"Fri\",\"Sat\",\"Sun\","
+            "\"DESCRIPTION\"\n"
+            "12:00:00 AM,\"#####\",1,0,0,0,0,0,1,\"Night, \"\"late\"\"; shift\"\n"
+            "12:30:00 PM,\"15 SEC\",1,1,1,1,1,0,0,\"two\nlines\"\n");
+        QTest::newRow("semicolons")
+            << QByteArray("TIME;Alarm;Mon;Tue;Wed;Thr;Fri;Sat;Sun;DESCRIPTION\n"
+                          "00:00:00;#####;1;0;0;0;0;0;1;\"Night, \"\"late\"\"; shift\"\n"
+                          "12:30:00;15 SEC;1;1;1;1;1;0;0;\"two\nlines\"\n");
+        QTest::newRow("semicolons, mark, CRLF, booleans, every field quoted") << QByteArray(
+            "\xEF\xBB\xBF\"TIME\";\"Alarm\";\"Mon\";\"Tue\";\"Wed\";\"Thr\";\"Fri\";\"Sat\";"
+            "\"Sun\";\"DESCRIPTION\"\r\n"
+            "\"12:00 AM\";\"#####\";\"TRUE\";\"FALSE\";\"FALSE\";\"FALSE\";\"FALSE\";\"FALSE\";"
+            "\"TRUE\";\"Night, \"\"late\"\"; shift\"\r\n"
+            "\"12:30 PM\";\"15 SEC\";\"TRUE\";\"TRUE\";\"TRUE\";\"TRUE\";\"TRUE\";\"FALSE\";"
+            "\"FALSE\";\"two\nlines\"\r\n"
+            ";;;;;;;;;\r\n");
+    }
+    void spreadsheetLayoutsLoadAlike() {
+        QFETCH(QByteArray, bytes);
+        const QString file = path(QStringLiteral("layout-%1.csv").arg(QTest::currentDataTag()));
+        QVERIFY(writeBytes(file, bytes));
+        SpreadGrid grid;
+        setUpScheduleTable(grid, ScheduleKind::Buzzer);
+        QVERIFY2(grid.LoadFromFile(file), qPrintable(grid.lastFileError()));
+        QCOMPARE(grid.lastLoadOutcome(), SpreadGrid::LoadOutcome::Complete);
+        QCOMPARE(grid.MaxRows(), 2);
+        QCOMPARE(rowTexts(grid, 0), scheduleHeaders(ScheduleKind::Buzzer));
+        QCOMPARE(rowTexts(grid, 1), (QStringList{"00:00", "#####", "1", "0", "0", "0", "0", "0",
+                                                 "1", "Night, \"late\"; shift"}));
+        QCOMPARE(rowTexts(grid, 2),
+                 (QStringList{"12:30", "15 SEC", "1", "1", "1", "1", "1", "0", "0", "two\nlines"}));
+
+        grid.setMaxRows(2);
+        const QString saved = path(QStringLiteral("saved-%1.csv").arg(QTest::currentDataTag()));
+        QVERIFY(grid.SaveToFile(saved));
+        QCOMPARE(readBytes(saved),
+                 QByteArray("TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\r\n"
+                            "00:00,#####,1,0,0,0,0,0,1,\"Night, \"\"late\"\"; "
+                            "shift\"\r\n"
+                            "12:30,15 SEC,1,1,1,1,1,0,0,\"two\nlines\"\r\n"));
+    }
+
+    void saveAfterIncompleteLoadKeepsTheFileOnce() {
+        QTemporaryDir own;
+        const QString file = own.filePath("ALARM.DAT");
+        const QByteArray typed = "TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\n"
+                                 "08:00,#####,1,1,1,1,1,0,0,kept\n"
+                                 "8 o'clock,#####,1,1,1,1,1,0,0,typed by hand\n";
+        QVERIFY(writeBytes(file, typed));
+        qm::TestClock clock(QDateTime(QDate(2026, 12, 14), QTime(7, 29, 55)));
+        qm::ScopedClock useClock(clock);
+        const QString kept = file + ".unread-20261214-072955";
+        QVERIFY(writeBytes(kept, "an earlier one"));
+
+        SpreadGrid grid;
+        setUpScheduleTable(grid, ScheduleKind::Buzzer);
+        QVERIFY(grid.LoadFromFile(file));
+        QVERIFY(grid.SaveToFile(file));
+        // The name in use is not overwritten.
+        QCOMPARE(readBytes(kept), QByteArray("an earlier one"));
+        QCOMPARE(readBytes(kept + "-2"), typed);
+        QVERIFY(readBytes(file).contains("08:00,#####,1,1,1,1,1,0,0,kept\r\n"));
+        QVERIFY(!readBytes(file).contains("typed by hand"));
+
+        // Once saved, the file is the table's own: the next save keeps nothing more.
+        clock.advanceMs(5000);
+        QVERIFY(grid.SaveToFile(file));
+        QCOMPARE(QDir(own.path()).entryList(QDir::Files).size(), 3);
+    }
+
+    void completeLoadKeepsNothing() {
+        QTemporaryDir own;
+        const QString file = own.filePath("ALARM.DAT");
+        QVERIFY(writeBytes(file, "TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\n"
+                                 "7:30 AM,#####,TRUE,1,1,1,1,0,,spreadsheet forms\n"));
+        SpreadGrid grid;
+        setUpScheduleTable(grid, ScheduleKind::Buzzer);
+        // A file that was not read once, read completely now, is not kept either.
+        grid.setKeepBeforeSave(file, true);
+        QVERIFY(grid.LoadFromFile(file));
+        QVERIFY(!grid.keepsBeforeSave(file));
+        QVERIFY(grid.SaveToFile(file));
+        QCOMPARE(QDir(own.path()).entryList(QDir::Files), QStringList{"ALARM.DAT"});
     }
 
     void missingFileLeavesTableUnchanged() {
@@ -149,7 +381,9 @@ private slots:
         const auto before = tableDump(grid);
         QVERIFY(!grid.LoadFromFile(path("nowhere.csv")));
         QVERIFY(!grid.lastFileError().isEmpty());
+        QCOMPARE(grid.lastLoadOutcome(), SpreadGrid::LoadOutcome::Missing);
         QCOMPARE(tableDump(grid), before);
+        QVERIFY(!grid.keepsBeforeSave(path("nowhere.csv")));
     }
 
     void saveIntoMissingFolderFailsWithoutMakingIt() {

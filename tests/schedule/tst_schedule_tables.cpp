@@ -1,6 +1,7 @@
 #include "ScheduleTestSupport.h"
 #include "ScriptedPresenter.h"
 #include "app/AlarmCode.h"
+#include "common/Clock.h"
 #include "common/EventPump.h"
 #include "schedule/ScheduleFiles.h"
 
@@ -178,6 +179,87 @@ private slots:
         QCOMPARE(tableDump(t.Grid), beforeGrid);
         QCOMPARE(tableDump(t.AGrid), beforeAGrid);
         QVERIFY(boxes.boxes.isEmpty());
+    }
+
+    // What start-up reports for each state of the buzzer file, with a good aux file,
+    // and what the next Save keeps of it.
+    void incompleteFileIsReportedAndKeptOnSave_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("problem");
+        QTest::addColumn<QString>("firstTime"); // row 1 after the load
+        const QByteArray header = "TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\n";
+        QTest::newRow("complete") << header + "06:00 AM,#####,1,1,1,1,1,0,0,x\n"
+                                  << false << "06:00";
+        QTest::newRow("bad row") << header + "6 o'clock,#####,1,1,1,1,1,0,0,x\n"
+                                             "07:00,#####,1,1,1,1,1,0,0,y\n"
+                                 << true << "07:00";
+        QTest::newRow("not text") << QByteArray("\0\1\2", 3) << true << "";
+        QTest::newRow("other format") << QByteArray("TIME;Alarm\n06:00;#####\n") << true << "";
+        QByteArray long130 = header;
+        for (int row = 1; row <= 130; ++row)
+            long130 += row == 125 ? ",,1,1,1,1,1,1,1,the last note\n" : ",,1,1,1,1,1,1,1,\n";
+        QTest::newRow("data past row 120") << long130 << true << "";
+        QByteArray blank130 = header;
+        for (int row = 1; row <= 130; ++row)
+            blank130 += ",,1,1,1,1,1,1,1,\n";
+        QTest::newRow("empty rows past row 120") << blank130 << false << "";
+    }
+    void incompleteFileIsReportedAndKeptOnSave() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, problem);
+        QFETCH(QString, firstTime);
+        QVERIFY(writeBytes(buzzerFile(), bytes));
+        {
+            Tables good;
+            putRow(good.AGrid, 1, "08:05", "ON", "1111100", "fan");
+            QVERIFY(good.AGrid.SaveToFile(auxFile()));
+        }
+        qm::TestClock clock(QDateTime(QDate(2026, 12, 14), QTime(7, 29, 55)));
+        qm::ScopedClock useClock(clock);
+
+        Tables t;
+        const ScheduleLoadReport report = loadSchedulesAtStartUp(t.Grid, t.AGrid, DataDrive);
+        QCOMPARE(report.complete(), !problem);
+        QCOMPARE(report.displayText("READY."),
+                 problem ? QStringLiteral("SCHEDULE FILE PROBLEM: ALARM.DAT") : "READY.");
+        QVERIFY(boxes.boxes.isEmpty());
+        QCOMPARE(t.Grid.MaxRows(), ScheduleRows);
+        QCOMPARE(t.Grid.cellText(1, TimeCol), firstTime);
+        QCOMPARE(t.AGrid.cellText(1, DescriptionCol), QStringLiteral("fan"));
+
+        QVERIFY(saveSchedules(t.Grid, t.AGrid, DataDrive));
+        const QString kept = buzzerFile() + ".unread-20261214-072955";
+        QCOMPARE(QFile::exists(kept), problem);
+        if (problem)
+            QCOMPARE(readBytes(kept), bytes);
+        const QStringList files = QDir(drive.filePath("QUELMARK")).entryList(QDir::Files);
+        QCOMPARE(files.size(), problem ? 3 : 2);
+        QFile::remove(kept);
+    }
+
+    void bothFilesNamedAndRefreshClearsTheProblem() {
+        QVERIFY(writeBytes(buzzerFile(), "not a schedule"));
+        QVERIFY(writeBytes(auxFile(), "TIME,O/C,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\n"
+                                      "25:00,ON,1,1,1,1,1,0,0,x\n"));
+        Tables t;
+        const ScheduleLoadReport started = loadSchedulesAtStartUp(t.Grid, t.AGrid, DataDrive);
+        QCOMPARE(started.displayText("READY."),
+                 QStringLiteral("SCHEDULE FILE PROBLEM: ALARM.DAT, ALARMAUX.DAT"));
+
+        // The operator mends both files and refreshes: the problem goes from Display,
+        // and a Save no longer keeps the (now read) files.
+        QVERIFY(writeBytes(buzzerFile(), "TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\n"
+                                         "06:00,#####,1,1,1,1,1,0,0,x\n"));
+        QVERIFY(writeBytes(auxFile(), "TIME,O/C,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\n"
+                                      "05:00 PM,ON,1,1,1,1,1,0,0,x\n"));
+        const ScheduleLoadReport refreshed = reloadSchedules(t.Grid, t.AGrid, DataDrive);
+        QVERIFY(refreshed.complete());
+        QCOMPARE(refreshed.displayText(started.displayText("READY.")), QStringLiteral("READY."));
+        QCOMPARE(refreshed.displayText("3 Scheduled Items."), QStringLiteral("3 Scheduled Items."));
+        QCOMPARE(t.AGrid.cellText(1, TimeCol), QStringLiteral("17:00"));
+        QVERIFY(saveSchedules(t.Grid, t.AGrid, DataDrive));
+        QCOMPARE(QDir(drive.filePath("QUELMARK")).entryList(QDir::Files),
+                 (QStringList{"ALARM.DAT", "ALARMAUX.DAT"}));
     }
 
     void successfulSaveShowsOneNotice() {
