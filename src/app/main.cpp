@@ -1,6 +1,5 @@
-#include "AlarmCode.h"
+#include "AlarmApplication.h"
 #include "CommandLine.h"
-#include "frmAlarms.h"
 
 #include <QApplication>
 
@@ -9,10 +8,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("quellmark"));
     QApplication::setOrganizationName(QStringLiteral("Orrindale"));
 
-    frmAlarms window(CommandLine::fromArguments(QApplication::arguments().mid(1)));
-    QObject::connect(&window, &frmAlarms::programEnded, &app, &QCoreApplication::exit,
+    AlarmApplication quellmark(CommandLine::fromArguments(QApplication::arguments().mid(1)));
+    QObject::connect(&quellmark, &AlarmApplication::programEnded, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);
-    switch (window.Form_Load()) {
+    switch (quellmark.start()) {
     case frmAlarms::LoadResult::Refused:
         return 0;
     case frmAlarms::LoadResult::Failed:
@@ -20,9 +19,6 @@ int main(int argc, char** argv) {
     case frmAlarms::LoadResult::Running:
         break;
     }
-    window.show();
-    window.activateWindow();
-    window.setFocus(); // the key codes work at once, without a click
-    window.Form_Activate();
+    quellmark.show();
     return QApplication::exec();
 }

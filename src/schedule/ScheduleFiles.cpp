@@ -2,7 +2,7 @@
 
 #include "ScheduleTables.h"
 #include "SpreadGrid.h"
-#include "app/AlarmCode.h"
+#include "common/AlarmCode.h"
 #include "common/EventPump.h"
 #include "common/Logging.h"
 

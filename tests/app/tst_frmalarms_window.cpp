@@ -1,6 +1,7 @@
+#include "FindControl.h"
 #include "PseudoTerminal.h"
 #include "ScriptedPresenter.h"
-#include "app/frmAlarms.h"
+#include "app/AlarmApplication.h"
 #include "common/Clock.h"
 #include "hardware/CommPort.h"
 #include "schedule/SpreadGrid.h"
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 // The main window's own behaviour: hidden key codes, panel and stealth modes,
@@ -26,16 +28,13 @@ class TestFrmAlarmsWindow : public QObject {
         return std::abs(window.heightTwips() - twips) <= 1440 / window.logicalDpiY();
     }
 
-    // A started, shown and focused window.
-    std::unique_ptr<frmAlarms> start(const QString& line) {
-        auto window = std::make_unique<frmAlarms>(line);
-        if (window->Form_Load() != frmAlarms::LoadResult::Running)
+    // A started program with its window shown and focused.
+    std::unique_ptr<AlarmApplication> start(const QString& line) {
+        auto app = std::make_unique<AlarmApplication>(line);
+        if (app->start() != frmAlarms::LoadResult::Running)
             return nullptr;
-        window->show();
-        window->activateWindow();
-        window->setFocus();
-        window->Form_Activate();
-        return window;
+        app->show();
+        return app;
     }
 
 private slots:
@@ -68,52 +67,56 @@ private slots:
         QFETCH(bool, ends);
         PseudoTerminal line;
         qputenv("QUELLMARK_COM7", line.devicePath().toLocal8Bit());
-        auto window = start("7 C:");
-        QVERIFY(window);
-        QVERIFY(window->CommPort->PortOpen());
-        QSignalSpy ended(window.get(), &frmAlarms::programEnded);
-        QTest::keyClicks(window.get(), typed);
+        auto app = start("7 C:");
+        QVERIFY(app);
+        const CommPort& port = control<CommPort>(*app);
+        QVERIFY(port.PortOpen());
+        QSignalSpy ended(&app->window(), &frmAlarms::programEnded);
+        QTest::keyClicks(&app->window(), typed);
         QCOMPARE(ended.size(), ends ? 1 : 0);
-        QCOMPARE(window->CommPort->PortOpen(), !ends);
+        QCOMPARE(port.PortOpen(), !ends);
     }
 
     void fullHeightCodeInPanelModeHoldsUntilTheNextKeyAndResize() {
-        auto window = start("0 C: PANEL");
-        QVERIFY(window);
+        auto app = start("0 C: PANEL");
+        QVERIFY(app);
+        frmAlarms* window = &app->window();
         QVERIFY(hasHeightTwips(*window, 1600));
         window->resize(window->width(), window->tw(3000));
         QVERIFY(hasHeightTwips(*window, 1600)); // snaps back
-        QTest::keyClicks(window.get(), "5566");
+        QTest::keyClicks(window, "5566");
         QVERIFY(hasHeightTwips(*window, 7005));
         window->resize(window->width(), window->tw(5000));
         QCOMPARE(window->height(), window->tw(5000)); // still free while the run is the code
-        QTest::keyClicks(window.get(), "a");
+        QTest::keyClicks(window, "a");
         QCOMPARE(window->height(), window->tw(5000)); // the key alone changes nothing
         window->resize(window->width(), window->tw(4000));
         QVERIFY(hasHeightTwips(*window, 1600));
     }
 
     void refreshCodeReloadsAndSaysSo() {
-        auto window = start("0 C:");
-        QVERIFY(window);
-        window->Grid->setRow(1);
-        window->Grid->setCol(10);
-        window->Grid->setText("unsaved edit");
-        QTest::keyClicks(window.get(), "5556");
+        auto app = start("0 C:");
+        QVERIFY(app);
+        auto& Grid = control<SpreadGrid>(app->window(), "Grid");
+        Grid.setRow(1);
+        Grid.setCol(10);
+        Grid.setText("unsaved edit");
+        QTest::keyClicks(&app->window(), "5556");
         QCOMPARE(boxes.texts(), QStringList{"Schedule Refreshed"});
         QCOMPARE(boxes.boxes[0].style, qm::BoxStyle::Exclamation);
     }
 
     void keysTypedIntoATableNeverCount() {
-        auto window = start("0 C:");
-        QVERIFY(window);
-        QSignalSpy ended(window.get(), &frmAlarms::programEnded);
-        window->Grid->setFocus();
-        QTest::keyClicks(window->Grid, "Line 5655");
+        auto app = start("0 C:");
+        QVERIFY(app);
+        QSignalSpy ended(&app->window(), &frmAlarms::programEnded);
+        auto& Grid = control<SpreadGrid>(app->window(), "Grid");
+        Grid.setFocus();
+        QTest::keyClicks(&Grid, "Line 5655");
         if (QWidget* editor = QApplication::focusWidget())
             QTest::keyClicks(editor, "5655");
         QCOMPARE(ended.size(), 0);
-        QVERIFY(!window->KeySequence.contains("5655"));
+        QVERIFY(!app->window().keySequence().contains("5655"));
     }
 
     void hideAndPanelWords_data() {
@@ -129,54 +132,58 @@ private slots:
         QFETCH(QString, line);
         QFETCH(bool, visible);
         QFETCH(int, heightTwips);
-        auto window = start(line);
-        QVERIFY(window);
-        QCOMPARE(window->isVisible(), visible);
-        QVERIFY(hasHeightTwips(*window, heightTwips));
-        QVERIFY(window->Timer1->isActive()); // the schedules keep running
+        auto app = start(line);
+        QVERIFY(app);
+        QCOMPARE(app->window().isVisible(), visible);
+        QVERIFY(hasHeightTwips(app->window(), heightTwips));
+        QVERIFY(control<QTimer>(*app, "Timer1").isActive()); // the schedules keep running
     }
 
     void activationFillsLabelsAndLegend() {
-        auto window = start("0 C:");
-        QVERIFY(window);
-        QCOMPARE(window->AlarmPatterns->text(),
+        auto app = start("0 C:");
+        QVERIFY(app);
+        const frmAlarms& window = app->window();
+        const auto& AlarmPatterns = control<QLabel>(window, "AlarmPatterns");
+        QCOMPARE(AlarmPatterns.text(),
                  QStringLiteral("A = #####  (ON FOR FIVE SECONDS)\r\n"
                                 "B = ##-##  (ON FOR TWO, OFF FOR ONE, ON FOR TWO)\r\n"
                                 "C = #-#-#  (ON / OFF / ON / OFF / ON)"));
-        QCOMPARE(window->AlarmPatterns->font().family(), QStringLiteral("Courier New"));
-        QCOMPARE(window->AID->text(), QStringLiteral("ALARM #01"));
-        QCOMPARE(window->AIDU->text(), QStringLiteral("ALARM #01"));
+        QCOMPARE(AlarmPatterns.font().family(), QStringLiteral("Courier New"));
+        QCOMPARE(control<QLabel>(window, "AID").text(), QStringLiteral("ALARM #01"));
+        QCOMPARE(control<QLabel>(window, "AIDU").text(), QStringLiteral("ALARM #01"));
     }
 
     void closeFromTheFrameIsRefused() {
-        auto window = start("0 C:");
-        QVERIFY(window);
-        QSignalSpy ended(window.get(), &frmAlarms::programEnded);
-        QVERIFY(!window->close());
-        QVERIFY(window->isVisible());
+        auto app = start("0 C:");
+        QVERIFY(app);
+        frmAlarms& window = app->window();
+        QSignalSpy ended(&window, &frmAlarms::programEnded);
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
         QCOMPARE(ended.size(), 0);
-        window->cmdQuit->click();
+        control<QPushButton>(window, "cmdQuit").click();
         QCOMPARE(ended.size(), 1);
     }
 
     void stealthNeedsAPortAndHides() {
         PseudoTerminal line;
         qputenv("QUELLMARK_COM3", line.devicePath().toLocal8Bit());
-        auto window = start("3 C:");
-        QVERIFY(window);
-        QVERIFY(window->cmdStealth->isEnabled());
-        window->cmdStealth->click();
-        QVERIFY(!window->isVisible());
-        QVERIFY(window->Timer1->isActive());
+        auto app = start("3 C:");
+        QVERIFY(app);
+        auto& cmdStealth = control<QPushButton>(app->window(), "cmdStealth");
+        QVERIFY(cmdStealth.isEnabled());
+        cmdStealth.click();
+        QVERIFY(!app->window().isVisible());
+        QVERIFY(control<QTimer>(*app, "Timer1").isActive());
     }
 
     void doubleClickAndPanelStartSendTheStatusQuery() {
         PseudoTerminal line;
         qputenv("QUELLMARK_COM4", line.devicePath().toLocal8Bit());
-        auto window = start("4 C: PANEL");
-        QVERIFY(window);
+        auto app = start("4 C: PANEL");
+        QVERIFY(app);
         QCOMPARE(line.readAvailable(1000), QByteArray("A"));
-        QTest::mouseDClick(window.get(), Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseDClick(&app->window(), Qt::LeftButton, {}, QPoint(2, 2));
         QCOMPARE(line.readAvailable(1000), QByteArray("A"));
     }
 };
