@@ -37,8 +37,8 @@ public:
 
     // true opens the port and drops anything received before, without waiting for
     // more; a port that cannot be opened throws qm::RunTimeError (PortOpenFailed, or
-    // InvalidPortNumber for a number below 1) with the system's reason. false closes it and stops any
-    // reconnecting. Opening an open port does nothing.
+    // InvalidPortNumber for a number below 1) with the system's reason. false closes
+    // it and stops any reconnecting. Opening an open port does nothing.
     void setPortOpen(bool open);
     // True from a successful open until the close, also while the device is lost.
     bool PortOpen() const { return wantOpen; }
