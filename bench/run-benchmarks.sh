@@ -21,8 +21,7 @@ builds=("$@")
 if [ ${#builds[@]} -eq 0 ]; then
     builds=(build-bench)
     export CCACHE_BASEDIR="$root"
-    cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DQUELLMARK_BUILD_TESTS=OFF -DQUELLMARK_BUILD_BENCH=ON >/dev/null
+    cmake --preset linux -B build-bench -DQUELLMARK_BUILD_TESTS=OFF -DQUELLMARK_BUILD_BENCH=ON >/dev/null
     cmake --build build-bench -j2 --target quellmark quellmark-circuit bench_schedule_files
 fi
 for b in "${builds[@]}"; do

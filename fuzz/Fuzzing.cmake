@@ -1,15 +1,14 @@
-# The libFuzzer build (QUELLMARK_FUZZ=ON, clang only): every library is built with
-# coverage feedback and the address and undefined-behaviour checks, and the fuzz
-# targets in this folder get libFuzzer's driver. Included from the top CMakeLists
-# before the libraries are defined, so the flags reach them. The tests, the
-# benchmarks and the program are not part of this build.
+# The libFuzzer build (QUELLMARK_FUZZ=ON, clang only), configured by the preset
+# "fuzz" (CMakePresets.json), which gives every library coverage feedback and the
+# address and undefined-behaviour checks; the fuzz targets in this folder get
+# libFuzzer's driver. The tests, the benchmarks and the program are not part of
+# this build.
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    message(FATAL_ERROR "QUELLMARK_FUZZ needs clang (libFuzzer): -DCMAKE_CXX_COMPILER=clang++")
+    message(FATAL_ERROR "QUELLMARK_FUZZ needs clang (libFuzzer): cmake --preset fuzz")
 endif()
-
-set(QM_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-add_compile_options(-fsanitize=fuzzer-no-link ${QM_SANITIZERS})
-add_link_options(${QM_SANITIZERS})
+if(NOT CMAKE_CXX_FLAGS MATCHES "fuzzer-no-link")
+    message(FATAL_ERROR "QUELLMARK_FUZZ needs the fuzzing flags: cmake --preset fuzz")
+endif()
 
 set(QUELLMARK_BUILD_TESTS OFF)
 set(QUELLMARK_BUILD_BENCH OFF)

@@ -9,7 +9,7 @@ QUELLMARK_PACKAGES=(
     cups cups-client cups-filters
     python3 libfaketime
     dpkg-dev desktop-file-utils
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     libreoffice-calc-nogui
 )
 

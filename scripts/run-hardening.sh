@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The hardening runs that ./test makes after the ordinary tests (test tooling;
-# POSIX shell):
+# POSIX shell), each configured by its preset in CMakePresets.json, which holds the
+# compilers and the sanitizer flags:
 #  - sanitizers: the unit and integration tests again, built by gcc with
 #    AddressSanitizer and UndefinedBehaviorSanitizer (the end-to-end, fault and
 #    spooler tests stay with the ordinary run: they drive the built program under
@@ -32,11 +33,8 @@ stamp() { date -u +%H:%M:%S; }
 
 run_sanitizers() {
     local started=$SECONDS
-    echo "== $(stamp) sanitizers: configure and build ($asan_build, gcc, -fsanitize=address,undefined)"
-    CXX=${CXX:-g++} cmake -S . -B "$asan_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DQUELLMARK_BUILD_BENCH=OFF \
-        "-DCMAKE_CXX_FLAGS=-O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined" \
-        >/dev/null
+    echo "== $(stamp) sanitizers: configure and build ($asan_build, preset sanitizers)"
+    cmake --preset sanitizers -B "$asan_build" >/dev/null
     cmake --build "$asan_build" -j2
     local built=$SECONDS
     echo "== $(stamp) sanitizers: tests (not the e2e, fault and spooler tests)"
@@ -61,12 +59,8 @@ fuzz_one() {
 
 run_fuzz() {
     local started=$SECONDS
-    echo "== $(stamp) fuzz: configure and build ($fuzz_build, clang, libFuzzer)"
-    # The compiler is chosen once: naming it again would make CMake start afresh.
-    local compiler=()
-    [ -f "$fuzz_build/CMakeCache.txt" ] || compiler=(-DCMAKE_CXX_COMPILER=clang++)
-    cmake -S . -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        "${compiler[@]}" -DQUELLMARK_FUZZ=ON >/dev/null
+    echo "== $(stamp) fuzz: configure and build ($fuzz_build, preset fuzz)"
+    cmake --preset fuzz -B "$fuzz_build" >/dev/null
     cmake --build "$fuzz_build" -j2 --target "${fuzz_targets[@]}"
     echo "== $(stamp) fuzz: ${fuzz_seconds} s per target, two at a time"
     local failed=0 i j

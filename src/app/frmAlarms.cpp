@@ -1,9 +1,10 @@
 #include "frmAlarms.h"
 
-#include "AlarmCode.h"
 #include "CommandLine.h"
 #include "KeySequence.h"
 #include "StartupTexts.h"
+#include "common/AlarmCode.h"
+#include "common/CircuitLetters.h"
 #include "common/Clock.h"
 #include "common/Logging.h"
 #include "common/RunTimeError.h"
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 constexpr int FrameAllowanceTwips = 405; // caption and border: 7005 outer, 6600 client
@@ -31,8 +31,10 @@ constexpr int PanelHeightTwips = 1600;
 constexpr int FullHeightTwips = 7005;
 } // namespace
 
-frmAlarms::frmAlarms(QString commandLine, QWidget* parent)
-    : QWidget(parent), cmdLine(std::move(commandLine)) {
+frmAlarms::frmAlarms(QString commandLine, Subsystems subsystems, QWidget* parent)
+    : QWidget(parent), CommPort(subsystems.port), replies(subsystems.replies),
+      controls(subsystems.controls), scheduler(subsystems.scheduler),
+      cmdLine(std::move(commandLine)) {
     setObjectName("frmAlarms");
     // The program runs unattended, often with this window hidden: closing a box then
     // must not end it, as Qt does when its last visible window closes. It ends only
@@ -62,7 +64,7 @@ void frmAlarms::setHeightTwips(int twips) {
 frmAlarms::LoadResult frmAlarms::Form_Load() {
     try {
         AlarmCode::CenterForm(*this);
-        replies->StatusRequested = false;
+        replies.StatusRequested = false;
         AlarmCode::NewLine = QStringLiteral("\r\n");
         AlarmCode::TabChar = QStringLiteral("\t");
         cfrmAbout::instance().setVersionCaption(StartupTexts::VersionText);
@@ -76,22 +78,22 @@ frmAlarms::LoadResult frmAlarms::Form_Load() {
         }
         PortNumber = CommandLine::portNumber(cmdLine);
         if (PortNumber != 0) {
-            CommPort->setCommPort(PortNumber);
-            CommPort->setPortOpen(true);
-            CommPort->setInputLen(0);
+            CommPort.setCommPort(PortNumber);
+            CommPort.setPortOpen(true);
+            CommPort.setInputLen(0);
             cmdStealth->setEnabled(true);
         }
         setWindowTitle(StartupTexts::windowCaption(DataDrive, PortNumber, StartupTexts::VersionText,
                                                    qm::clock().now()));
-        scheduler->setPortNumber(PortNumber);
-        scheduler->Timer1_Timer();
+        scheduler.setPortNumber(PortNumber);
+        scheduler.Timer1_Timer();
         setUpScheduleTable(*Grid, ScheduleKind::Buzzer);
         setUpScheduleTable(*AGrid, ScheduleKind::Aux);
         Display->setText(
             loadSchedulesAtStartUp(*Grid, *AGrid, DataDrive).displayText(Display->text()));
         if (CommandLine::hasWord(cmdLine, QStringLiteral("PANEL"))) {
             setHeightTwips(PanelHeightTwips);
-            CommPort->Output(QStringLiteral("A"));
+            CommPort.Output(CircuitLetters::StatusQuery);
         }
     } catch (const qm::RunTimeError& error) {
         showStartupError(error);
@@ -102,7 +104,6 @@ frmAlarms::LoadResult frmAlarms::Form_Load() {
                                           QStringLiteral("Quellmark start-up")));
         return LoadResult::Failed;
     }
-    Timer1->start();
     return LoadResult::Running;
 }
 
@@ -119,7 +120,7 @@ void frmAlarms::cmdAbout_Click() {
 }
 
 void frmAlarms::Form_Activate() {
-    scheduler->activate();
+    scheduler.activate();
     AlarmPatterns->setText(QStringLiteral("A = #####  (ON FOR FIVE SECONDS)") + CRLF +
                            QStringLiteral("B = ##-##  (ON FOR TWO, OFF FOR ONE, ON FOR TWO)") +
                            CRLF + QStringLiteral("C = #-#-#  (ON / OFF / ON / OFF / ON)"));
@@ -137,13 +138,13 @@ void frmAlarms::Form_Resize() {
 }
 
 void frmAlarms::Form_DblClick() {
-    CommPort->Output(QStringLiteral("A"));
+    CommPort.Output(CircuitLetters::StatusQuery);
 }
 
 void frmAlarms::Form_KeyPress(QChar typed) {
     switch (feedKeySequence(KeySequence, typed)) {
     case KeyCodeMatch::Quit:
-        CommPort->setPortOpen(false);
+        CommPort.setPortOpen(false);
         endProgram();
         break;
     case KeyCodeMatch::FullHeight:
@@ -170,7 +171,6 @@ void frmAlarms::endProgram() {
     if (ending)
         return;
     ending = true;
-    Timer1->stop();
     qCInfo(lcUi) << "program ends";
     emit programEnded(0);
 }

@@ -3,13 +3,11 @@
 #include <QString>
 #include <QWidget>
 #include <array>
-#include <memory>
 
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
-class QTimer;
 class SpreadGrid;
 class CommPort;
 class ReplyHandler;
@@ -22,22 +20,53 @@ class RunTimeError;
 
 // The program's one working window: the clock and the status of both schedules,
 // the two schedule tables on their tabs, and the buttons for the alarm circuit,
-// saving, printing and quitting. Its event routines keep their classic names and
-// call into the subsystems that do the work.
+// saving, printing and quitting. Its event routines keep their classic names; they
+// show, and forward to the subsystems, which the application object owns. The
+// controls are the window's own: tests find them by object name.
 class frmAlarms : public QWidget {
     Q_OBJECT
 public:
     enum class LoadResult { Running, Refused, Failed };
 
-    explicit frmAlarms(QString commandLine, QWidget* parent = nullptr);
+    // What the window shows and forwards to.
+    struct Subsystems {
+        ::CommPort& port;
+        ReplyHandler& replies;
+        HardwareControls& controls;
+        Scheduler& scheduler;
+    };
+
+    frmAlarms(QString commandLine, Subsystems subsystems, QWidget* parent = nullptr);
     ~frmAlarms() override;
 
     // The whole start-up, before the window is first shown. On Refused and Failed
     // the operator has been told (refusal box, error window) and the program ends.
     LoadResult Form_Load();
-
-    // Window routines.
+    // Activation: the first next-event search and the legend.
     void Form_Activate();
+
+    // Start-up results and the run of code digits typed so far.
+    const QString& dataDrive() const { return DataDrive; }
+    qint16 portNumber() const { return PortNumber; }
+    const QString& keySequence() const { return KeySequence; }
+    const QString& commandLine() const { return cmdLine; }
+
+    // The window's outer height in twips, frame included, as panel mode counts it.
+    int heightTwips() const;
+    int tw(int twips) const; // twips to pixels on this window's screen
+
+signals:
+    // The program is to end now (Quit button or quit code), with this exit code.
+    void programEnded(int exitCode);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Window routines.
     void Form_Resize();
     void Form_DblClick();
     void Form_KeyPress(QChar typed);
@@ -62,17 +91,28 @@ public:
     void cmdRelay2Alarm_Click();
     void cmdRelay2Alarm2_Click();
 
+    void buildControls();
+    void placeControls();
+    // Connects the controls to the subsystems: the scheduler reads the tables and
+    // writes the status labels, the link writes Display, the buttons forward.
+    void wireSubsystems();
+    void setHeightTwips(int twips);
+    void endProgram();
+    void showStartupError(const qm::RunTimeError& error);
+    bool keyCountsTowardsCodes(QObject* target) const;
+    SpreadGrid& table(ScheduleKind kind) const;
+
     // Start-up results.
     QString DataDrive;
     qint16 PortNumber = 0;
     QString CRLF;
     QString KeySequence;
 
-    const QString& commandLine() const { return cmdLine; }
-    // The window's outer height in twips, frame included, as panel mode counts it.
-    int heightTwips() const;
-    void setHeightTwips(int twips);
-    int tw(int twips) const; // twips to pixels on this window's screen
+    // The subsystems, owned by the application object.
+    ::CommPort& CommPort;
+    ReplyHandler& replies;
+    HardwareControls& controls;
+    Scheduler& scheduler;
 
     // Controls, owned by the window through Qt's parent ownership.
     QLabel* Display = nullptr;
@@ -101,32 +141,7 @@ public:
     QPushButton* cmdSaveSchedule = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdQuit = nullptr;
-    QTimer* Timer1 = nullptr;
-    ::CommPort* CommPort = nullptr;
-    ReplyHandler* replies = nullptr;
-    Scheduler* scheduler = nullptr;
-    SpreadGrid& table(ScheduleKind kind) const;
-
-signals:
-    // The program is to end now (Quit button or quit code), with this exit code.
-    void programEnded(int exitCode);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void buildControls();
-    void placeControls();
-    void endProgram();
-    void showStartupError(const qm::RunTimeError& error);
-    bool keyCountsTowardsCodes(QObject* target) const;
-
-    void wireSubsystems();
 
     QString cmdLine;
-    std::unique_ptr<HardwareControls> controls;
     bool ending = false;
 };

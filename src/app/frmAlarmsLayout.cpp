@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -120,10 +119,6 @@ void frmAlarms::buildControls() {
                       QStringLiteral("Print The Current Alarm Schedule"));
     cmdQuit =
         button(this, "cmdQuit", QStringLiteral("Quit"), QStringLiteral("Exit The Application"));
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(800);
 
     placeControls();
 }

@@ -1,12 +1,11 @@
-// How the main window's controls, timer and serial link reach the subsystems.
+// How the main window's controls reach the subsystems, and the work they forward.
 #include "frmAlarms.h"
 
-#include "AlarmCode.h"
+#include "common/AlarmCode.h"
 #include "common/Logging.h"
 #include "hardware/CommPort.h"
 #include "hardware/HardwareControls.h"
 #include "hardware/ReplyHandler.h"
-#include "print/PrintEngine.h"
 #include "print/PrintTable.h"
 #include "schedule/ScheduleEditing.h"
 #include "schedule/ScheduleFiles.h"
@@ -18,28 +17,20 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 
 void frmAlarms::wireSubsystems() {
-    installPrintEngine();
-    CommPort = new ::CommPort(this);
-    replies = new ReplyHandler(*CommPort, this);
-    controls = std::make_unique<HardwareControls>(*CommPort, *replies);
-    scheduler = new Scheduler(Grid, AGrid, this);
-    scheduler->setSendCommand([this](const QString& text) { return CommPort->Output(text); });
+    scheduler.setTables(&Grid->cells(), &AGrid->cells());
+    // The scheduler's news, on the classic labels.
+    connect(&scheduler, &Scheduler::clockTextChanged, DClock, &QLabel::setText);
+    connect(&scheduler, &Scheduler::commandCountChanged, AC, &QLabel::setText);
+    connect(&scheduler, &Scheduler::statusTextChanged, Display, &QLabel::setText);
+    connect(&scheduler, &Scheduler::nextBuzzerChanged, Alarm, &QLabel::setText);
+    connect(&scheduler, &Scheduler::nextAuxChanged, AlarmU, &QLabel::setText);
+    connect(&scheduler, &Scheduler::nextBuzzerRowChanged, AID, &QLabel::setText);
+    connect(&scheduler, &Scheduler::nextAuxRowChanged, AIDU, &QLabel::setText);
 
-    connect(Timer1, &QTimer::timeout, scheduler, &Scheduler::Timer1_Timer);
-    connect(scheduler, &Scheduler::DClockChanged, DClock, &QLabel::setText);
-    connect(scheduler, &Scheduler::ACChanged, AC, &QLabel::setText);
-    connect(scheduler, &Scheduler::DisplayChanged, Display, &QLabel::setText);
-    connect(scheduler, &Scheduler::AlarmChanged, Alarm, &QLabel::setText);
-    connect(scheduler, &Scheduler::AlarmUChanged, AlarmU, &QLabel::setText);
-    connect(scheduler, &Scheduler::AIDChanged, AID, &QLabel::setText);
-    connect(scheduler, &Scheduler::AIDUChanged, AIDU, &QLabel::setText);
-
-    connect(CommPort, &::CommPort::OnComm, replies, &ReplyHandler::CommPort_OnComm);
-    connect(replies, &ReplyHandler::displayCaption, Display, &QLabel::setText);
-    connect(CommPort, &::CommPort::statusMessage, Display, &QLabel::setText);
+    connect(&replies, &ReplyHandler::displayCaption, Display, &QLabel::setText);
+    connect(&CommPort, &::CommPort::statusMessage, Display, &QLabel::setText);
 
     for (int i = 0; i < 3; ++i)
         connect(cmdTestAlarm[i], &QPushButton::clicked, this, [this, i] { cmdTestAlarm_Click(i); });
@@ -82,7 +73,7 @@ void frmAlarms::ScheduleTable_LostFocus(ScheduleKind kind) {
     const int count = sortAndCountSchedule(table(kind));
     Display->setText(scheduledItemsText(count));
     qCInfo(lcSchedule).noquote() << scheduleLogName(kind) << "table sorted:" << Display->text();
-    scheduler->tableResorted(kind);
+    scheduler.tableResorted(kind);
 }
 
 void frmAlarms::ScheduleTable_KeyDown(ScheduleKind kind, int& KeyCode, int& Shift) {
@@ -90,25 +81,25 @@ void frmAlarms::ScheduleTable_KeyDown(ScheduleKind kind, int& KeyCode, int& Shif
 }
 
 void frmAlarms::cmdTestAlarm_Click(int Index) {
-    controls->testAlarm(Index);
+    controls.testAlarm(Index);
 }
 void frmAlarms::cmdStatus_Click() {
-    controls->hardwareStatus();
+    controls.hardwareStatus();
 }
 void frmAlarms::cmdCustomCommand_Click() {
-    controls->customCommand();
+    controls.customCommand();
 }
 void frmAlarms::cmdRelay2On_Click() {
-    controls->auxOn();
+    controls.auxOn();
 }
 void frmAlarms::CmdRelay2Off_Click() {
-    controls->auxOff();
+    controls.auxOff();
 }
 void frmAlarms::cmdRelay2Alarm_Click() {
-    controls->auxPatternA();
+    controls.auxPatternA();
 }
 void frmAlarms::cmdRelay2Alarm2_Click() {
-    controls->auxPatternB();
+    controls.auxPatternB();
 }
 
 void frmAlarms::cmdPrint_Click() {

@@ -1,7 +1,6 @@
-#include "AlarmCode.h"
+#include "AlarmApplication.h"
 #include "CommandLine.h"
 #include "common/PlatformPaths.h"
-#include "frmAlarms.h"
 
 #include <QApplication>
 
@@ -10,11 +9,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("quellmark"));
     QApplication::setOrganizationName(QStringLiteral("Orrindale"));
 
-    frmAlarms window(
+    AlarmApplication quellmark(
         CommandLine::commandText(QApplication::arguments().mid(1), qm::rawCommandLine()));
-    QObject::connect(&window, &frmAlarms::programEnded, &app, &QCoreApplication::exit,
+    QObject::connect(&quellmark, &AlarmApplication::programEnded, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);
-    switch (window.Form_Load()) {
+    switch (quellmark.start()) {
     case frmAlarms::LoadResult::Refused:
         return 0;
     case frmAlarms::LoadResult::Failed:
@@ -22,9 +21,6 @@ int main(int argc, char** argv) {
     case frmAlarms::LoadResult::Running:
         break;
     }
-    window.show();
-    window.activateWindow();
-    window.setFocus(); // the key codes work at once, without a click
-    window.Form_Activate();
+    quellmark.show();
     return QApplication::exec();
 }

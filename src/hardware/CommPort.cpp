@@ -1,18 +1,16 @@
 #include "CommPort.h"
 
+#include "common/Clock.h"
 #include "common/Logging.h"
 #include "common/PlatformPaths.h"
 #include "common/RunTimeError.h"
-
-#include <QDeadlineTimer>
 
 namespace {
 // How soon OnComm is raised again while characters stay unread.
 constexpr int PendingRecheckMs = 100;
 constexpr int DefaultReconnectMs = 1000;
-// Opening waits this long for stale input to stop, at most StaleDrainLimitMs.
-constexpr int StaleQuietMs = 30;
-constexpr int StaleDrainLimitMs = 500;
+// How long written bytes may take to leave before the write is reported as stuck.
+constexpr int WriteTimeoutMs = 5000;
 } // namespace
 
 CommPort::CommPort(QObject* parent) : QObject(parent) {
@@ -21,7 +19,11 @@ CommPort::CommPort(QObject* parent) : QObject(parent) {
     pendingTimer.setSingleShot(true);
     pendingTimer.setInterval(PendingRecheckMs);
     connect(&pendingTimer, &QTimer::timeout, this, &CommPort::raiseOnComm);
+    writeTimer.setSingleShot(true);
+    writeTimer.setInterval(WriteTimeoutMs);
+    connect(&writeTimer, &QTimer::timeout, this, &CommPort::onWriteTimeout);
     connect(&port, &QSerialPort::readyRead, this, &CommPort::onReadyRead);
+    connect(&port, &QSerialPort::bytesWritten, this, &CommPort::onBytesWritten);
     connect(&port, &QSerialPort::errorOccurred, this, &CommPort::onErrorOccurred);
 }
 
@@ -66,21 +68,20 @@ bool CommPort::openDevice(QString& reason) {
 }
 
 void CommPort::dropStaleInput() {
-    // Whatever the device held before we opened it belongs to nobody. Some of it may
-    // still be on its way through the driver, so wait for a short quiet spell too;
-    // nothing has been asked of the circuit yet, so nothing of value arrives now.
+    // Whatever the device held before we opened it belongs to nobody: the driver's
+    // buffers are emptied, without waiting. Nothing that arrives after the open is
+    // dropped, as it may answer a command written at once (the panel's status query).
     port.clear(QSerialPort::AllDirections);
-    QDeadlineTimer limit(StaleDrainLimitMs);
-    while (!limit.hasExpired() && port.waitForReadyRead(StaleQuietMs))
-        port.readAll();
     port.readAll();
     port.clearError();
+    forgetWrites();
 }
 
 void CommPort::setPortOpen(bool open) {
     if (!open) {
         reconnectTimer.stop();
         pendingTimer.stop();
+        forgetWrites();
         if (port.isOpen())
             port.close();
         if (wantOpen)
@@ -133,9 +134,16 @@ qm::WriteOutcome CommPort::Output(const QString& text) {
             return qm::WriteOutcome::notWritten(QStringLiteral("write failed: ") +
                                                 port.errorString());
         }
+        inFlight.append({text, bytes.size()});
+        writeTimer.start();
         // Hands the bytes to the system now, without waiting: a caller that keeps the
-        // thread busy next (a relay sequence) must not hold them back.
+        // thread busy next (a relay sequence) must not hold them back. The port
+        // reports the bytes it handed over from its next flush or from the event
+        // loop; a second flush has that report now, so the moment a letter left is
+        // known even while a relay sequence keeps the thread busy.
         port.flush();
+        if (!inFlight.isEmpty() && !lost)
+            port.flush();
         if (lost) {
             qCWarning(lcSerial).noquote() << "serial device lost while writing:" << text;
             return qm::WriteOutcome::notWritten(QStringLiteral("serial device lost while writing"));
@@ -155,6 +163,46 @@ QString CommPort::Input() {
     if (!port.isOpen())
         return {};
     return QString::fromLatin1(port.readAll());
+}
+
+void CommPort::onBytesWritten(qint64 count) {
+    while (count > 0 && !inFlight.isEmpty()) {
+        Write& oldest = inFlight.first();
+        const qint64 taken = qMin(count, oldest.bytesLeft);
+        oldest.bytesLeft -= taken;
+        count -= taken;
+        if (oldest.bytesLeft > 0)
+            break;
+        qCDebug(lcSerial).noquote()
+            << QStringLiteral("written at %1 \"%2\"")
+                   .arg(qm::clock().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
+                        oldest.text);
+        inFlight.removeFirst();
+    }
+    if (inFlight.isEmpty())
+        writeTimer.stop();
+}
+
+void CommPort::onWriteTimeout() {
+    if (inFlight.isEmpty())
+        return;
+    qint64 left = 0;
+    QStringList texts;
+    for (const Write& write : std::as_const(inFlight)) {
+        left += write.bytesLeft;
+        texts << write.text;
+    }
+    qCWarning(lcSerial).noquote() << QStringLiteral("%1 bytes not written on %2 within %3 ms: %4")
+                                         .arg(left)
+                                         .arg(portLabel())
+                                         .arg(WriteTimeoutMs)
+                                         .arg(texts.join(u' '));
+    inFlight.clear();
+}
+
+void CommPort::forgetWrites() {
+    inFlight.clear();
+    writeTimer.stop();
 }
 
 void CommPort::onReadyRead() {
@@ -199,6 +247,7 @@ void CommPort::onDeviceLost() {
     if (!wantOpen || !lost)
         return;
     pendingTimer.stop();
+    forgetWrites();
     if (port.isOpen())
         port.close();
     qCWarning(lcSerial).noquote() << "device lost on" << portLabel() << ":" << lostReason

@@ -3,6 +3,7 @@
 #include "common/WriteOutcome.h"
 #include "hardware/ReplySource.h"
 
+#include <QList>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
@@ -16,6 +17,13 @@
 // A lost device (a USB adapter pulled, a pseudo-terminal gone) never ends or blocks
 // the program: it is logged, reported through statusMessage(), writes are dropped
 // (and logged) meanwhile, and the port is opened again as soon as the device is back.
+//
+// Nothing here waits on the line. The link counts the bytes the port reports written
+// against each text it wrote, and logs at debug level (quellmark.serial) the moment a
+// whole text has left the program for the system's driver, on the program's clock to
+// the millisecond, in this one format (measurements parse it):
+//     written at 2026-12-14 07:30:00.412 "a"
+// Bytes that are not reported written within 5 seconds are logged as a warning.
 class CommPort : public QObject, public ReplySource {
     Q_OBJECT
 public:
@@ -28,10 +36,10 @@ public:
     void setCommPort(int portNumber);
     int CommPortNumber() const { return portNumber; }
 
-    // true opens the port and drops anything received before; a port that cannot be
-    // opened throws qm::RunTimeError (PortOpenFailed, or InvalidPortNumber for a
-    // number below 1) with the system's reason. false closes it and stops any
-    // reconnecting. Opening an open port does nothing.
+    // true opens the port and drops anything received before, without waiting for
+    // more; a port that cannot be opened throws qm::RunTimeError (PortOpenFailed, or
+    // InvalidPortNumber for a number below 1) with the system's reason. false closes
+    // it and stops any reconnecting. Opening an open port does nothing.
     void setPortOpen(bool open);
     // True from a successful open until the close, also while the device is lost.
     bool PortOpen() const { return wantOpen; }
@@ -68,6 +76,9 @@ private:
     QString portLabel() const;
     bool openDevice(QString& reason);
     void dropStaleInput();
+    void onBytesWritten(qint64 count);
+    void onWriteTimeout();
+    void forgetWrites();
     void onReadyRead();
     void raiseOnComm();
     void onErrorOccurred(QSerialPort::SerialPortError error);
@@ -77,6 +88,13 @@ private:
     QSerialPort port;
     QTimer reconnectTimer;
     QTimer pendingTimer;
+    QTimer writeTimer;
+    // Texts written whose bytes the port has not yet reported written, oldest first.
+    struct Write {
+        QString text;
+        qint64 bytesLeft;
+    };
+    QList<Write> inFlight;
     int portNumber = 0;
     bool wantOpen = false;
     bool lost = false;

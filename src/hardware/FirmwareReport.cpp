@@ -1,6 +1,6 @@
 #include "FirmwareReport.h"
 
-#include "app/AlarmCode.h"
+#include "common/AlarmCode.h"
 
 namespace FirmwareReport {
 

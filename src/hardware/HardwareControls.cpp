@@ -1,28 +1,24 @@
 #include "HardwareControls.h"
 
-#include "common/EventPump.h"
+#include "common/CircuitLetters.h"
 #include "common/Presenter.h"
 #include "hardware/CommPort.h"
 #include "hardware/ReplyHandler.h"
-#include "scheduler/Pause.h"
 
-namespace {
-const QString RelayOn = QStringLiteral("B");
-const QString RelayOff = QStringLiteral("C");
-} // namespace
+using namespace CircuitLetters;
 
 void HardwareControls::testAlarm(int index) {
     if (index == 0)
-        port.Output(QStringLiteral("a"));
+        port.Output(RingA);
     if (index == 1)
-        port.Output(QStringLiteral("b"));
+        port.Output(RingB);
     if (index == 2)
-        port.Output(QStringLiteral("c"));
+        port.Output(RingC);
 }
 
 void HardwareControls::hardwareStatus() {
     replies.StatusRequested = true;
-    port.Output(QStringLiteral("A"));
+    port.Output(StatusQuery);
 }
 
 void HardwareControls::auxOn() {
@@ -34,27 +30,13 @@ void HardwareControls::auxOff() {
 }
 
 void HardwareControls::auxPatternA() {
-    port.Output(RelayOn);
-    Pause(5);
-    port.Output(RelayOff);
-    Pause(2);
-    port.Output(RelayOff);
-    qm::letEventsRun();
-    port.Output(RelayOff);
+    playRelaySequence(stepsOf(PatternA, Player::Button),
+                      [this](const QString& letter) { port.Output(letter); });
 }
 
 void HardwareControls::auxPatternB() {
-    port.Output(RelayOn);
-    Pause(2);
-    port.Output(RelayOff);
-    Pause(1);
-    port.Output(RelayOn);
-    Pause(2);
-    port.Output(RelayOff);
-    Pause(2);
-    port.Output(RelayOff);
-    qm::letEventsRun();
-    port.Output(RelayOff);
+    playRelaySequence(stepsOf(PatternB, Player::Button),
+                      [this](const QString& letter) { port.Output(letter); });
 }
 
 void HardwareControls::customCommand() {

@@ -5,7 +5,8 @@ class ReplyHandler;
 
 // What the main window's nine hardware buttons do. Each writes command text to the
 // serial link; none waits for an answer (the status answer reaches ReplyHandler).
-// The relay patterns wait with Pause, which keeps the thread busy.
+// The relay patterns (common/CircuitLetters.h) wait with Pause, which keeps the
+// thread busy.
 class HardwareControls {
 public:
     HardwareControls(CommPort& port, ReplyHandler& replies) : port(port), replies(replies) {}

@@ -1,6 +1,6 @@
 #include "ReplyHandler.h"
 
-#include "app/AlarmCode.h"
+#include "common/AlarmCode.h"
 #include "common/ApplicationTitle.h"
 #include "common/EventPump.h"
 #include "common/Logging.h"

@@ -4,7 +4,7 @@
 #include "PrintLog.h"
 #include "PrintOutput.h"
 #include "TablePainter.h"
-#include "app/AlarmCode.h"
+#include "common/AlarmCode.h"
 #include "common/EventPump.h"
 #include "schedule/SpreadGrid.h"
 

@@ -1,7 +1,7 @@
 #include "PrintOutput.h"
 
 #include "PrintLog.h"
-#include "app/AlarmCode.h"
+#include "common/AlarmCode.h"
 #include "common/Presenter.h"
 
 #include <QDir>
@@ -70,8 +70,8 @@ bool choosePrintOutput(QPrinter& printer, const QString& jobName) {
     qCWarning(lcPrint) << "no printer installed for" << jobName;
     AlarmCode::ShowMessage(QStringLiteral(
         "~No printer is installed on this computer, so the schedule cannot be printed."));
-    AlarmCode::AskMessage(QStringLiteral("^Save the schedule as a PDF file instead?"));
-    if (AlarmCode::MsgAnswer != qm::AnswerAccepted)
+    if (AlarmCode::AskMessage(QStringLiteral("^Save the schedule as a PDF file instead?")) !=
+        qm::AnswerAccepted)
         return false;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString suggested = QDir(folder).filePath(pdfFileNameFor(jobName));

@@ -1,6 +1,6 @@
 #include "PrintTable.h"
 
-#include "app/AlarmCode.h"
+#include "common/AlarmCode.h"
 #include "schedule/SpreadGrid.h"
 
 namespace {

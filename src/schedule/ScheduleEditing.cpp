@@ -2,7 +2,7 @@
 
 #include "ScheduleTables.h"
 #include "SpreadGrid.h"
-#include "app/AlarmCode.h"
+#include "common/AlarmCode.h"
 #include "common/EventPump.h"
 #include "common/Logging.h"
 #include "common/Presenter.h"
@@ -17,8 +17,7 @@ void removeLine(SpreadGrid& grid) {
     if (row < 1)
         return; // no cursor, nothing to remove
     grid.setRow(row);
-    AlarmCode::AskMessage(QStringLiteral("Remove Line"));
-    if (AlarmCode::MsgAnswer != qm::AnswerAccepted)
+    if (AlarmCode::AskMessage(QStringLiteral("Remove Line")) != qm::AnswerAccepted)
         return;
     grid.setAction(SpreadGrid::ActionDeleteRow);
     qm::letEventsRun();
@@ -32,8 +31,7 @@ void insertLine(SpreadGrid& grid) {
     if (row < 1)
         return; // no cursor, nowhere to insert
     grid.setRow(row);
-    AlarmCode::AskMessage(QStringLiteral("Insert Line"));
-    if (AlarmCode::MsgAnswer != qm::AnswerAccepted)
+    if (AlarmCode::AskMessage(QStringLiteral("Insert Line")) != qm::AnswerAccepted)
         return;
     const bool inserted = grid.setAction(SpreadGrid::ActionInsertRow);
     qm::letEventsRun();

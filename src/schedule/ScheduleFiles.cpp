@@ -3,7 +3,7 @@
 #include "ScheduleTables.h"
 #include "SpreadGrid.h"
 #include "SpreadModel.h"
-#include "app/AlarmCode.h"
+#include "common/AlarmCode.h"
 #include "common/EventPump.h"
 #include "common/Logging.h"
 

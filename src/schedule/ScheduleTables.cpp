@@ -1,7 +1,7 @@
 #include "ScheduleTables.h"
 
 #include "SpreadGrid.h"
-#include "app/AlarmCode.h"
+#include "common/AlarmCode.h"
 #include "common/PlatformPaths.h"
 
 namespace {

@@ -45,18 +45,19 @@ double leadingNumber(const QString& text) {
 }
 
 std::optional<QString> buzzerLetter(const QString& pattern) {
+    using namespace CircuitLetters;
     if (pattern == QLatin1String("#####"))
-        return QStringLiteral("a");
+        return RingA;
     if (pattern == QLatin1String("##-##"))
-        return QStringLiteral("b");
+        return RingB;
     if (pattern == QLatin1String("#-#-#"))
-        return QStringLiteral("c");
+        return RingC;
     const double seconds = leadingNumber(pattern);
     if (seconds > 0.0) {
-        const double code = roundHalfEven(seconds + 99.0);
+        const double code = roundHalfEven(seconds + SecondsCodeOffset);
         // Below "d" the codes are the ring patterns' letters ("0.2 sec" would ring
         // "#-#-#"); above 255 there is no single character.
-        if (!(code >= 100.0 && code <= 255.0))
+        if (!(code >= LowestSecondsCode && code <= HighestCode))
             return std::nullopt;
         return QString(QChar(char16_t(code)));
     }
@@ -65,23 +66,16 @@ std::optional<QString> buzzerLetter(const QString& pattern) {
 
 QString relayLetter(const QString& action) {
     if (action == QLatin1String("ON") || action == QLatin1String("C"))
-        return QStringLiteral("B");
+        return CircuitLetters::RelayOn;
     if (action == QLatin1String("OFF") || action == QLatin1String("O"))
-        return QStringLiteral("C");
+        return CircuitLetters::RelayOff;
     return action;
 }
 
 QList<RelayStep> relaySequence(const QString& action) {
-    using K = RelayStep::Kind;
-    const auto send = [](const char* letter) {
-        return RelayStep{K::Send, QString::fromLatin1(letter), 0};
-    };
-    const auto wait = [](float seconds) { return RelayStep{K::Wait, {}, seconds}; };
-    const RelayStep yield{K::LetEventsRun, {}, 0};
     if (action == QLatin1String("ALA"))
-        return {send("B"), wait(5), send("C"), yield, send("C"), wait(2), send("C")};
+        return stepsOf(CircuitLetters::PatternA, CircuitLetters::Player::Schedule);
     if (action == QLatin1String("ALB"))
-        return {send("B"), wait(2), send("C"), wait(1), send("B"), wait(2),
-                send("C"), yield,   send("C"), wait(2), send("C")};
+        return stepsOf(CircuitLetters::PatternB, CircuitLetters::Player::Schedule);
     return {};
 }

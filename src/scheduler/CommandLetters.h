@@ -1,11 +1,13 @@
 #pragma once
 
+#include "common/CircuitLetters.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
 
-// The command letters the alarm circuit understands, worked out from the action
-// texts of the two schedule tables. Pure functions: no grid, no port, no clock.
+// The circuit's letters (common/CircuitLetters.h) worked out from the action texts
+// of the two schedule tables. Pure functions: no grid, no port, no clock.
 
 // Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2).
 double roundHalfEven(double value);
@@ -29,17 +31,8 @@ std::optional<QString> buzzerLetter(const QString& pattern);
 // is sent as it stands.
 QString relayLetter(const QString& action);
 
-// One step of a timed relay sequence.
-struct RelayStep {
-    enum class Kind { Send, Wait, LetEventsRun };
-    Kind kind;
-    QString letter;    // Send
-    float seconds = 0; // Wait
+using CircuitLetters::RelayStep;
 
-    bool operator==(const RelayStep&) const = default;
-};
-
-// The timed sequences of the aux actions "ALA" (on five seconds) and "ALB" (on two,
-// off one, on two); both end with the off letter three times. Empty for any other
-// action.
+// The schedule's timed sequences of the aux actions "ALA" and "ALB" (relay patterns A
+// and B as the schedule plays them). Empty for any other action.
 QList<RelayStep> relaySequence(const QString& action);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "schedule/ScheduleKind.h"
+
 #include <QString>
 
-class SpreadGrid;
-
-#include "schedule/ScheduleTables.h" // ScheduleKind
+class SpreadModel;
 
 // The item a search chose.
 struct NextEvent {
@@ -20,11 +20,10 @@ struct NextEvent {
 // over it; catching up after a missed minute takes it.
 enum class SearchFrom { After, AtOrAfter };
 
-// The next item of a table after `now` ("HH:MM"): the first row, in grid order,
+// The next item of a table after `now` ("HH:MM"): the first row, in table order,
 // whose time text compares greater than now, character by character. Empty cells
 // and cells that hold no well-formed "HH:MM" time are passed over. When no row
-// qualifies the search wraps to row 1, whatever that row holds. The grid is read
-// through its addressing (Row, Col, Text), which is put back as it was, so a
-// handler that had addressed a row keeps its row.
-NextEvent findNextEvent(SpreadGrid& grid, ScheduleKind kind, const QString& now,
+// qualifies the search wraps to row 1, whatever that row holds. Reads the table
+// data only, so the grid's addressed cell is never touched.
+NextEvent findNextEvent(const SpreadModel& table, ScheduleKind kind, const QString& now,
                         SearchFrom from = SearchFrom::After);

@@ -1,15 +1,15 @@
 #include "Scheduler.h"
 
 #include "CommandLetters.h"
-#include "GridAddressKeeper.h"
-#include "Pause.h"
 #include "SchedulerTexts.h"
 
+#include "common/CircuitLetters.h"
 #include "common/Clock.h"
 #include "common/EventPump.h"
 #include "common/Logging.h"
-#include "schedule/ScheduleTables.h"
-#include "schedule/SpreadGrid.h"
+#include "common/Pause.h"
+#include "schedule/ScheduleKind.h"
+#include "schedule/SpreadModel.h"
 
 #include <cmath>
 #include <exception>
@@ -28,11 +28,16 @@ QString minuteKey(const QDateTime& at) {
 }
 } // namespace
 
-Scheduler::Scheduler(SpreadGrid* Grid, SpreadGrid* AGrid, QObject* parent)
-    : QObject(parent), buzzerGrid(Grid), auxGrid(AGrid) {}
+Scheduler::Scheduler(const SpreadModel* buzzerTable, const SpreadModel* auxTable, QObject* parent)
+    : QObject(parent), buzzerTable(buzzerTable), auxTable(auxTable) {}
 
-SpreadGrid* Scheduler::grid(ScheduleKind kind) const {
-    return kind == ScheduleKind::Buzzer ? buzzerGrid.data() : auxGrid.data();
+void Scheduler::setTables(const SpreadModel* buzzer, const SpreadModel* aux) {
+    buzzerTable = buzzer;
+    auxTable = aux;
+}
+
+const SpreadModel* Scheduler::table(ScheduleKind kind) const {
+    return kind == ScheduleKind::Buzzer ? buzzerTable.data() : auxTable.data();
 }
 
 // ---- searches ----
@@ -41,8 +46,8 @@ QString Scheduler::search(ScheduleKind kind, const QDateTime& at, SearchFrom fro
     TableState& s = state(kind);
     const QString now = minuteText(at);
     NextEvent event;
-    if (SpreadGrid* g = grid(kind))
-        event = findNextEvent(*g, kind, now, from);
+    if (const SpreadModel* cells = table(kind))
+        event = findNextEvent(*cells, kind, now, from);
     s.next = event.time;
     s.action = event.action;
     s.row = event.row;
@@ -55,9 +60,9 @@ QString Scheduler::search(ScheduleKind kind, const QDateTime& at, SearchFrom fro
     }
     const QString id = alarmIdText(event.row);
     if (kind == ScheduleKind::Buzzer)
-        emit AIDChanged(id);
+        emit nextBuzzerRowChanged(id);
     else
-        emit AIDUChanged(id);
+        emit nextAuxRowChanged(id);
     return event.time;
 }
 
@@ -72,33 +77,33 @@ QString Scheduler::GetNextAux() {
 void Scheduler::activate() {
     GetNextAlarm();
     GetNextAux();
-    emit AlarmChanged(buzzer.next + QStringLiteral(":00"));
-    emit AlarmUChanged(aux.next + QStringLiteral(":00 ") + aux.action);
+    emit nextBuzzerChanged(buzzer.next + QStringLiteral(":00"));
+    emit nextAuxChanged(aux.next + QStringLiteral(":00 ") + aux.action);
 }
 
 QString Scheduler::tableResorted(ScheduleKind kind) {
     const QString next = search(kind, qm::clock().now(), SearchFrom::After);
     const QString caption = next + QStringLiteral(":00");
     if (kind == ScheduleKind::Buzzer)
-        emit AlarmChanged(caption);
+        emit nextBuzzerChanged(caption);
     else
-        emit AlarmUChanged(caption);
+        emit nextAuxChanged(caption);
     return next;
 }
 
 void Scheduler::showNext(ScheduleKind kind) {
     const TableState& s = state(kind);
     if (kind == ScheduleKind::Buzzer)
-        emit AlarmChanged(s.next + QStringLiteral(":00 ") + s.action.toUpper());
+        emit nextBuzzerChanged(s.next + QStringLiteral(":00 ") + s.action.toUpper());
     else
-        emit AlarmUChanged(s.next + QStringLiteral(":00 ") + s.action);
+        emit nextAuxChanged(s.next + QStringLiteral(":00 ") + s.action);
 }
 
 // ---- the tick ----
 
 void Scheduler::Timer1_Timer() {
     const QDateTime at = qm::clock().now();
-    emit DClockChanged(at.time().toString(QStringLiteral("HH:mm:ss")));
+    emit clockTextChanged(at.time().toString(QStringLiteral("HH:mm:ss")));
     const QString nowKey = minuteKey(at);
     catchUp(ScheduleKind::Buzzer, at, nowKey);
     catchUp(ScheduleKind::Aux, at, nowKey);
@@ -148,14 +153,9 @@ bool Scheduler::takeDueItem(ScheduleKind kind, const QDateTime& at, const QStrin
     item.action = s.action;
     item.row = s.row;
     item.cells.clear();
-    if (SpreadGrid* g = grid(kind)) {
-        const GridAddressKeeper keep(*g);
-        g->setRow(s.row);
-        for (int col = 1; col <= g->MaxCols(); ++col) {
-            g->setCol(col);
-            item.cells.append(g->Value());
-        }
-    }
+    if (const SpreadModel* cells = table(kind))
+        for (int col = 1; col <= cells->maxCols(); ++col)
+            item.cells.append(cells->cell(s.row, col).text);
     s.handledKey = nowKey;
     s.last = s.next;
     search(kind, at, SearchFrom::After);
@@ -182,8 +182,8 @@ bool Scheduler::appliesOn(const DueItem& item, const QDate& day) {
 
 void Scheduler::countDispatch() {
     commandCount += 1;
-    emit ACChanged(formatCommandCount(commandCount));
-    emit DisplayChanged(CommandSent);
+    emit commandCountChanged(formatCommandCount(commandCount));
+    emit statusTextChanged(CommandSent);
 }
 
 qm::WriteOutcome Scheduler::send(const QString& text) {
@@ -293,7 +293,10 @@ void Scheduler::dispatchAux(const DueItem& item, const QDateTime& at, const QStr
             for (const RelayStep& step : sequence)
                 letters += step.letter;
             if (portNumber != 0)
-                playRelaySequence(sequence, delivery);
+                CircuitLetters::playRelaySequence(sequence, [&](const QString& letter) {
+                    if (!letter.isEmpty())
+                        delivery.add(letter, send(letter));
+                });
             logDispatch(ScheduleKind::Aux, item, nowKey, letters, delivery);
         }
     } else {
@@ -301,21 +304,4 @@ void Scheduler::dispatchAux(const DueItem& item, const QDateTime& at, const QStr
     }
     qm::letEventsRun();
     showNext(ScheduleKind::Aux);
-}
-
-void Scheduler::playRelaySequence(const QList<RelayStep>& sequence, Delivery& delivery) {
-    for (const RelayStep& step : sequence) {
-        switch (step.kind) {
-        case RelayStep::Kind::Send:
-            if (!step.letter.isEmpty())
-                delivery.add(step.letter, send(step.letter));
-            break;
-        case RelayStep::Kind::Wait:
-            Pause(step.seconds);
-            break;
-        case RelayStep::Kind::LetEventsRun:
-            qm::letEventsRun();
-            break;
-        }
-    }
 }

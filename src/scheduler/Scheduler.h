@@ -12,16 +12,16 @@
 #include <QStringList>
 #include <functional>
 
-class SpreadGrid;
+class SpreadModel;
 
-// The clock tick and the dispatch of due schedule items. Every 800 ms the main
-// window's Timer1 calls Timer1_Timer(): it shows the time and, in the first tick of
-// an item's minute, sends the item's command letter (or relay sequence) when the
-// item's weekday box for today is ticked, then moves on to the table's next item.
+// The clock tick and the dispatch of due schedule items. Every 800 ms Timer1 calls
+// Timer1_Timer(): it tells the time and, in the first tick of an item's minute,
+// sends the item's command letter (or relay sequence) when the item's weekday box
+// for today is ticked, then moves on to the table's next item.
 //
-// The scheduler reads the two tables through the grid, writes the status labels
-// through its signals and sends through the installed SendCommand; it knows no
-// widget and no serial port.
+// The scheduler reads the two tables' data (SpreadModel), tells what changed through
+// its signals and sends through the installed SendCommand; it knows no widget and
+// no serial port, and needs Qt Core only.
 //
 // Handlers may run inside the tick where it lets events run (a nested tick, an
 // activation, a re-sort). The tick therefore takes its due items and marks them
@@ -35,7 +35,10 @@ public:
     // was written; the dispatch's log line reports that outcome.
     using SendCommand = std::function<qm::WriteOutcome(const QString&)>;
 
-    Scheduler(SpreadGrid* Grid, SpreadGrid* AGrid, QObject* parent = nullptr);
+    explicit Scheduler(const SpreadModel* buzzerTable = nullptr,
+                       const SpreadModel* auxTable = nullptr, QObject* parent = nullptr);
+    // The tables read from now on; a missing table reads as an empty one.
+    void setTables(const SpreadModel* buzzerTable, const SpreadModel* auxTable);
 
     // 0 means no serial port: everything runs but nothing is sent.
     void setPortNumber(qint16 port) { portNumber = port; }
@@ -43,15 +46,17 @@ public:
     void setSendCommand(SendCommand send) { sendCommand = std::move(send); }
 
     // The first search, when the main window is activated: stores NextAlarm and
-    // NextAux, writes Alarm ("HH:MM:00") and AlarmU ("HH:MM:00 ACTION").
+    // NextAux, tells the next buzzer item as "HH:MM:00" and the next aux item as
+    // "HH:MM:00 ACTION".
     void activate();
     // After a table was re-sorted on leaving it: searches that table again, stores
-    // NextAlarm or NextAux and writes Alarm or AlarmU as "HH:MM:00". Returns the time.
+    // NextAlarm or NextAux and tells that table's next item as "HH:MM:00". Returns
+    // the time.
     QString tableResorted(ScheduleKind kind);
 
     // The next-event searches. Each finds the table's next item after the current
-    // minute, stores its time (NextAlarm / NextAux) with its action and row, writes
-    // AID / AIDU, and returns the time text.
+    // minute, stores its time (NextAlarm / NextAux) with its action and row, tells
+    // the item's row ("ALARM #01"), and returns the time text.
     QString GetNextAlarm();
     QString GetNextAux();
 
@@ -71,14 +76,14 @@ public slots:
     void Timer1_Timer();
 
 signals:
-    // The status labels of the main window; connect each to its QLabel::setText.
-    void DClockChanged(const QString& text);
-    void ACChanged(const QString& text);
-    void DisplayChanged(const QString& text);
-    void AlarmChanged(const QString& text);
-    void AlarmUChanged(const QString& text);
-    void AIDChanged(const QString& text);
-    void AIDUChanged(const QString& text);
+    // What the operator is to see, as text ready to show.
+    void clockTextChanged(const QString& text);     // the time of day, "HH:MM:SS"
+    void commandCountChanged(const QString& text);  // dispatches so far, "1,000"
+    void statusTextChanged(const QString& text);    // "COMMAND SENT"
+    void nextBuzzerChanged(const QString& text);    // the next buzzer item, "HH:MM:00 ..."
+    void nextAuxChanged(const QString& text);       // the next aux item, "HH:MM:00 ..."
+    void nextBuzzerRowChanged(const QString& text); // its row, "ALARM #01"
+    void nextAuxRowChanged(const QString& text);
 
 private:
     struct TableState {
@@ -99,7 +104,7 @@ private:
     };
 
     TableState& state(ScheduleKind kind) { return kind == ScheduleKind::Buzzer ? buzzer : aux; }
-    SpreadGrid* grid(ScheduleKind kind) const;
+    const SpreadModel* table(ScheduleKind kind) const;
     QString search(ScheduleKind kind, const QDateTime& at, SearchFrom from);
     void catchUp(ScheduleKind kind, const QDateTime& at, const QString& nowKey);
     bool takeDueItem(ScheduleKind kind, const QDateTime& at, const QString& nowKey, DueItem& item);
@@ -118,11 +123,10 @@ private:
     static void logNotTicked(ScheduleKind kind, const DueItem& item, const QString& nowKey);
     void dispatchBuzzer(const DueItem& item, const QDateTime& at, const QString& nowKey);
     void dispatchAux(const DueItem& item, const QDateTime& at, const QString& nowKey);
-    void playRelaySequence(const QList<RelayStep>& sequence, Delivery& delivery);
     void showNext(ScheduleKind kind);
 
-    QPointer<SpreadGrid> buzzerGrid;
-    QPointer<SpreadGrid> auxGrid;
+    QPointer<const SpreadModel> buzzerTable;
+    QPointer<const SpreadModel> auxTable;
     SendCommand sendCommand;
     qint16 portNumber = 0;
     TableState buzzer;

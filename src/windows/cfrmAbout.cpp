@@ -2,7 +2,7 @@
 
 #include "AboutTexts.h"
 #include "Artwork.h"
-#include "app/AlarmCode.h"
+#include "common/AlarmCode.h"
 #include "common/Presenter.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "cfrmError.h"
 
 #include "Artwork.h"
-#include "app/AlarmCode.h"
 #include "cfrmAbout.h"
+#include "common/AlarmCode.h"
 #include "common/Presenter.h"
 
 #include <QFontMetrics>

@@ -1,6 +1,7 @@
+#include "FindControl.h"
 #include "PseudoTerminal.h"
 #include "ScriptedPresenter.h"
-#include "app/frmAlarms.h"
+#include "app/AlarmApplication.h"
 #include "common/Clock.h"
 #include "schedule/SpreadGrid.h"
 #include "scheduler/Scheduler.h"
@@ -21,13 +22,21 @@ class TestFrmAlarmsControls : public QObject {
     QTemporaryDir drive;
     std::unique_ptr<PseudoTerminal> line;
 
-    std::unique_ptr<frmAlarms> start(const QString& commandLine = "5 C:") {
-        auto window = std::make_unique<frmAlarms>(commandLine);
-        if (window->Form_Load() != frmAlarms::LoadResult::Running)
+    std::unique_ptr<AlarmApplication> start(const QString& commandLine = "5 C:") {
+        auto app = std::make_unique<AlarmApplication>(commandLine);
+        if (app->start() != frmAlarms::LoadResult::Running)
             return nullptr;
-        window->show();
-        window->Form_Activate();
-        return window;
+        app->show();
+        return app;
+    }
+    static QLabel& label(AlarmApplication& app, const char* name) {
+        return control<QLabel>(app.window(), name);
+    }
+    static QPushButton& button(AlarmApplication& app, const char* name) {
+        return control<QPushButton>(app.window(), name);
+    }
+    static SpreadGrid& grid(AlarmApplication& app, const char* name) {
+        return control<SpreadGrid>(app.window(), name);
     }
 
     static void fill(SpreadGrid& grid, int row, const QString& time, const QString& action) {
@@ -73,19 +82,19 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QByteArray, bytes);
         QFETCH(int, waitedMs);
-        auto window = start();
-        QVERIFY(window);
+        auto app = start();
+        QVERIFY(app);
         boxes.inputs = {"ab"};
         const QDateTime before = clock.now();
-        window->findChild<QPushButton*>(button)->click();
+        control<QPushButton>(app->window(), button).click();
         QCOMPARE(line->readAvailable(1000), bytes);
         QCOMPARE(before.msecsTo(clock.now()), qint64(waitedMs));
     }
 
     void customCommandAsksWithItsPromptAndTitle() {
-        auto window = start();
-        QVERIFY(window);
-        window->cmdCustomCommand->click(); // Cancel: the empty text puts nothing on the line
+        auto app = start();
+        QVERIFY(app);
+        button(*app, "cmdCustomCommand").click(); // Cancel: the empty text puts nothing on the line
         QCOMPARE(boxes.inputRequests.size(), 1);
         QCOMPARE(boxes.inputRequests[0].first, QStringLiteral("Custom Command Letter"));
         QCOMPARE(boxes.inputRequests[0].second, QStringLiteral("Enter Custom Command Letter"));
@@ -93,12 +102,13 @@ private slots:
     }
 
     void statusReplyBecomesTheReport() {
-        auto window = start();
-        QVERIFY(window);
-        window->cmdStatus->click();
+        auto app = start();
+        QVERIFY(app);
+        button(*app, "cmdStatus").click();
         QCOMPARE(line->readAvailable(1000), QByteArray("A"));
         line->send("v10/10/04:OK.");
-        QTRY_COMPARE_WITH_TIMEOUT(window->Display->text(), QStringLiteral("v10/10/04:OK"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(label(*app, "Display").text(), QStringLiteral("v10/10/04:OK"),
+                                  15000);
         QTRY_COMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes[0].text,
                  QStringLiteral("Hardware OK\r\nCPU Version:v10/10/04\r\n\r\nCommands "
@@ -109,83 +119,113 @@ private slots:
     // The circuit's line is gone when an item falls due: the dispatch's log line says
     // that its letter was not sent, and why.
     void letterLostWithTheDeviceIsLoggedAsNotSent() {
-        auto window = start();
-        QVERIFY(window);
-        fill(*window->Grid, 1, "09:01", "#####");
-        window->Form_Activate();
+        auto app = start();
+        QVERIFY(app);
+        fill(grid(*app, "Grid"), 1, "09:01", "#####");
+        app->window().Form_Activate();
         line->close();
         clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(9, 1, 0)));
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(R"(^2026-12-14 09:01 buzzer row 1 "#####": )"
                                                 R"(letters "a" not sent: serial device lost)"));
-        window->scheduler->Timer1_Timer();
-        QCOMPARE(window->scheduler->LastAlarm(), QStringLiteral("09:01"));
+        Scheduler& scheduler = control<Scheduler>(*app);
+        scheduler.Timer1_Timer();
+        QCOMPARE(scheduler.LastAlarm(), QStringLiteral("09:01"));
     }
 
     void leavingATableSortsCountsAndShowsOnlyItsOwnNextItem() {
-        auto window = start("0 C:");
-        QVERIFY(window);
-        const QString auxBefore = window->AlarmU->text();
-        fill(*window->Grid, 1, "12:00", "#####");
-        fill(*window->Grid, 2, "08:00", "##-##");
-        fill(*window->Grid, 4, "10:00", "1 SEC"); // after a gap: not counted
-        emit window->Grid->LostFocus();
-        QCOMPARE(window->Display->text(), QStringLiteral("3 Scheduled Items."));
-        QCOMPARE(window->Grid->cellText(1, 1), QStringLiteral("08:00"));
-        QCOMPARE(window->Alarm->text(), QStringLiteral("10:00:00"));
-        QCOMPARE(window->AlarmU->text(), auxBefore);
+        auto app = start("0 C:");
+        QVERIFY(app);
+        SpreadGrid& Grid = grid(*app, "Grid");
+        SpreadGrid& AGrid = grid(*app, "AGrid");
+        const QLabel& Display = label(*app, "Display");
+        const QLabel& Alarm = label(*app, "Alarm");
+        const QLabel& AlarmU = label(*app, "AlarmU");
+        const QString auxBefore = AlarmU.text();
+        fill(Grid, 1, "12:00", "#####");
+        fill(Grid, 2, "08:00", "##-##");
+        fill(Grid, 4, "10:00", "1 SEC"); // after a gap: not counted
+        emit Grid.LostFocus();
+        QCOMPARE(Display.text(), QStringLiteral("3 Scheduled Items."));
+        QCOMPARE(Grid.cellText(1, 1), QStringLiteral("08:00"));
+        QCOMPARE(Alarm.text(), QStringLiteral("10:00:00"));
+        QCOMPARE(AlarmU.text(), auxBefore);
 
-        const QString buzzerBefore = window->Alarm->text();
-        fill(*window->AGrid, 1, "17:30", "on");
-        emit window->AGrid->LostFocus();
-        QCOMPARE(window->Display->text(), QStringLiteral("1 Scheduled Items."));
-        QCOMPARE(window->AlarmU->text(), QStringLiteral("17:30:00"));
-        QCOMPARE(window->Alarm->text(), buzzerBefore);
+        const QString buzzerBefore = Alarm.text();
+        fill(AGrid, 1, "17:30", "on");
+        emit AGrid.LostFocus();
+        QCOMPARE(Display.text(), QStringLiteral("1 Scheduled Items."));
+        QCOMPARE(AlarmU.text(), QStringLiteral("17:30:00"));
+        QCOMPARE(Alarm.text(), buzzerBefore);
     }
 
     void savingIntoAMissingFolderReportsBothTables() {
         QDir(drive.filePath("QUELMARK")).removeRecursively();
-        auto window = start("0 C:");
-        QVERIFY(window);
-        window->cmdSaveSchedule->click();
+        auto app = start("0 C:");
+        QVERIFY(app);
+        button(*app, "cmdSaveSchedule").click();
         QCOMPARE(boxes.texts(), (QStringList{"Error Saving Schedule", "Error Saving Schedule"}));
         QVERIFY(!QFileInfo::exists(drive.filePath("QUELMARK")));
     }
 
     void savedTablesComeBackOnRefresh() {
-        auto window = start("0 C:");
-        QVERIFY(window);
-        fill(*window->AGrid, 1, "06:00", "ALB");
-        window->cmdSaveSchedule->click();
+        auto app = start("0 C:");
+        QVERIFY(app);
+        SpreadGrid& AGrid = grid(*app, "AGrid");
+        fill(AGrid, 1, "06:00", "ALB");
+        button(*app, "cmdSaveSchedule").click();
         QCOMPARE(boxes.texts(), QStringList{"Schedule Saved"});
-        fill(*window->AGrid, 1, "07:00", "OFF");
-        for (QChar typed : QStringLiteral("5556"))
-            window->Form_KeyPress(typed);
-        QCOMPARE(window->AGrid->cellText(1, 1), QStringLiteral("06:00"));
-        QCOMPARE(window->AGrid->cellText(1, 2), QStringLiteral("ALB"));
+        fill(AGrid, 1, "07:00", "OFF");
+        QTest::keyClicks(&app->window(), "5556");
+        QCOMPARE(AGrid.cellText(1, 1), QStringLiteral("06:00"));
+        QCOMPARE(AGrid.cellText(1, 2), QStringLiteral("ALB"));
     }
 
     void printButtonPrintsTheShowingTab() {
         QTemporaryDir out;
         const QString pdf = out.filePath("print.pdf");
         qputenv("QUELLMARK_PRINT_PDF", pdf.toLocal8Bit());
-        auto window = start("0 C:");
-        QVERIFY(window);
-        fill(*window->AGrid, 1, "06:00", "ON");
-        window->Tabs->setCurrentIndex(1);
-        window->cmdPrint->click();
+        auto app = start("0 C:");
+        QVERIFY(app);
+        SpreadGrid& AGrid = grid(*app, "AGrid");
+        fill(AGrid, 1, "06:00", "ON");
+        control<QTabWidget>(app->window(), "Tabs").setCurrentIndex(1);
+        button(*app, "cmdPrint").click();
         qunsetenv("QUELLMARK_PRINT_PDF");
         QVERIFY(QFileInfo(pdf).size() > 0);
-        QCOMPARE(window->AGrid->printSettings().PrintJobName, QStringLiteral("Aux Relay Schedule"));
+        QCOMPARE(AGrid.printSettings().PrintJobName, QStringLiteral("Aux Relay Schedule"));
     }
 
     void returningFromAboutActivatesAgain() {
-        auto window = start("0 C:");
-        QVERIFY(window);
-        fill(*window->Grid, 1, "23:00", "#####");
-        window->cmdAbout->click();
+        auto app = start("0 C:");
+        QVERIFY(app);
+        fill(grid(*app, "Grid"), 1, "23:00", "#####");
+        button(*app, "cmdAbout").click();
         QCOMPARE(boxes.modalTitles, QStringList{"Application Information"});
-        QCOMPARE(window->Alarm->text(), QStringLiteral("23:00:00"));
+        QCOMPARE(label(*app, "Alarm").text(), QStringLiteral("23:00:00"));
+    }
+
+    void clockTickAndSearchesLeaveTheGridsAddressed() {
+        // A handler that addressed a row (a delete waiting in its "Remove Line" box)
+        // still finds its row after the tables were searched and the clock ticked.
+        qm::TestClock noon(QDateTime(QDate(2026, 12, 14), QTime(11, 59, 59)));
+        qm::ScopedClock useNoon(noon);
+        auto app = start();
+        QVERIFY(app);
+        SpreadGrid& Grid = grid(*app, "Grid");
+        SpreadGrid& AGrid = grid(*app, "AGrid");
+        fill(Grid, 1, "12:00", "#####");
+        fill(AGrid, 1, "12:00", "ON");
+        Grid.setRow(5);
+        Grid.setCol(2);
+        AGrid.setRow(7);
+        AGrid.setCol(10);
+        app->window().Form_Activate();
+        noon.advanceMs(1000);
+        control<Scheduler>(*app).Timer1_Timer();
+        QCOMPARE(line->readAvailable(1000), QByteArray("aB"));
+        QCOMPARE((QList<int>{Grid.Row(), Grid.Col(), AGrid.Row(), AGrid.Col()}),
+                 (QList<int>{5, 2, 7, 10}));
     }
 };
 

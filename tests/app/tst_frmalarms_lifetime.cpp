@@ -1,5 +1,6 @@
+#include "FindControl.h"
 #include "PseudoTerminal.h"
-#include "app/frmAlarms.h"
+#include "app/AlarmApplication.h"
 #include "common/Presenter.h"
 #include "hardware/ReplyHandler.h"
 #include "windows/cfrmAbout.h"
@@ -75,47 +76,49 @@ private slots:
         QFETCH(QString, box);
         PseudoTerminal line;
         qputenv("QUELLMARK_COM6", line.devicePath().toLocal8Bit());
-        frmAlarms window(QStringLiteral("6 C: ") + words);
-        QCOMPARE(window.Form_Load(), frmAlarms::LoadResult::Running);
-        window.show();
-        window.Form_Activate();
+        AlarmApplication quellmark(QStringLiteral("6 C: ") + words);
+        QCOMPARE(quellmark.start(), frmAlarms::LoadResult::Running);
+        quellmark.show();
+        frmAlarms& window = quellmark.window();
+        auto click = [&](const char* name) { control<QPushButton>(window, name).click(); };
+        auto& replies = control<ReplyHandler>(quellmark);
         if (box == QLatin1String("hardware report")) {
-            window.cmdStatus->click(); // before hiding, as an operator would
+            click("cmdStatus"); // before hiding, as an operator would
             QCOMPARE(line.readAvailable(1000).right(1), QByteArray("A"));
         }
         if (stealth)
-            window.cmdStealth->click();
+            click("cmdStealth");
         QCOMPARE(window.isVisible(), !words.contains(QLatin1String("HIDE")) && !stealth);
-        QSignalSpy ended(&window, &frmAlarms::programEnded);
+        QSignalSpy ended(&quellmark, &AlarmApplication::programEnded);
 
         const int result = runProgram([&] {
             if (box == QLatin1String("hardware report")) {
-                QSignalSpy shown(window.replies, &ReplyHandler::displayCaption);
+                QSignalSpy shown(&replies, &ReplyHandler::displayCaption);
                 line.send("v03/10/05:OK.");
-                QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty() && !window.replies->CommBusy, 15000);
-                QVERIFY(!window.replies->StatusRequested); // the report was shown
+                QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty() && !replies.CommBusy, 15000);
+                QVERIFY(!replies.StatusRequested); // the report was shown
             } else if (box == QLatin1String("input box")) {
-                window.cmdCustomCommand->click();
+                click("cmdCustomCommand");
             } else if (box == QLatin1String("About")) {
-                window.cmdAbout->click();
+                click("cmdAbout");
             } else {
-                window.cmdPrint->click();
+                click("cmdPrint");
                 QVERIFY(QFileInfo(drive.filePath("print.pdf")).size() > 0);
             }
         });
         QCOMPARE(result, StillRunning);
         QCOMPARE(ended.size(), 0);
-        QVERIFY(window.Timer1->isActive());
+        QVERIFY(control<QTimer>(quellmark, "Timer1").isActive());
     }
 
     void quitStillEndsTheProgram() {
-        frmAlarms window(QStringLiteral("0 C: HIDE"));
-        QCOMPARE(window.Form_Load(), frmAlarms::LoadResult::Running);
-        QObject::connect(&window, &frmAlarms::programEnded, qApp, &QCoreApplication::exit,
+        AlarmApplication quellmark(QStringLiteral("0 C: HIDE"));
+        QCOMPARE(quellmark.start(), frmAlarms::LoadResult::Running);
+        QObject::connect(&quellmark, &AlarmApplication::programEnded, qApp, &QCoreApplication::exit,
                          Qt::QueuedConnection);
-        window.show();
-        window.Form_Activate();
-        const int result = runProgram([&] { window.cmdQuit->click(); });
+        quellmark.show();
+        const int result =
+            runProgram([&] { control<QPushButton>(quellmark.window(), "cmdQuit").click(); });
         QCOMPARE(result, 0);
     }
 };

@@ -1,5 +1,6 @@
+#include "FindControl.h"
 #include "ScriptedPresenter.h"
-#include "app/frmAlarms.h"
+#include "app/AlarmApplication.h"
 #include "common/Clock.h"
 #include "windows/cfrmAbout.h"
 
@@ -9,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 // The main window's start-up and the behaviour of the window itself.
@@ -34,15 +36,16 @@ private slots:
     }
 
     void startsWithCaptionAndLabels() {
-        frmAlarms window("0 C:");
-        QCOMPARE(window.Form_Load(), frmAlarms::LoadResult::Running);
+        AlarmApplication app("0 C:");
+        QCOMPARE(app.start(), frmAlarms::LoadResult::Running);
+        const frmAlarms& window = app.window();
         QCOMPARE(window.windowTitle(),
                  QStringLiteral("QUELLMARK  | Drive=C: | Port=0   | V2.5020613 | 12-06.14:05 | "
                                 "Orrindale Limited"));
-        QCOMPARE(window.DataDrive, QStringLiteral("C:"));
-        QCOMPARE(window.PortNumber, qint16(0));
-        QVERIFY(!window.cmdStealth->isEnabled());
-        QCOMPARE(window.AC->text(), QStringLiteral("WAITING"));
+        QCOMPARE(window.dataDrive(), QStringLiteral("C:"));
+        QCOMPARE(window.portNumber(), qint16(0));
+        QVERIFY(!control<QPushButton>(window, "cmdStealth").isEnabled());
+        QCOMPARE(control<QLabel>(window, "AC").text(), QStringLiteral("WAITING"));
         QCOMPARE(cfrmAbout::instance().versionCaption(), QStringLiteral("2.5020613"));
         QCOMPARE(cfrmAbout::instance().programCaption(), QStringLiteral("QUELLMARK"));
         QVERIFY(boxes.boxes.isEmpty());
@@ -54,8 +57,8 @@ private slots:
     }
 
     void emptyCommandLineIsRefusedWithOneBox() {
-        frmAlarms window("");
-        QCOMPARE(window.Form_Load(), frmAlarms::LoadResult::Refused);
+        AlarmApplication app("");
+        QCOMPARE(app.start(), frmAlarms::LoadResult::Refused);
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes[0].style, qm::BoxStyle::Critical);
         const QString expected =
@@ -89,26 +92,30 @@ private slots:
             shownSubTitle = dialog.findChild<QLabel*>("SubTitle")->text();
             shownReport = dialog.findChild<QPlainTextEdit*>("Msg")->toPlainText();
         };
-        frmAlarms window(line);
-        QCOMPARE(window.Form_Load(), frmAlarms::LoadResult::Failed);
+        AlarmApplication app(line);
+        QCOMPARE(app.start(), frmAlarms::LoadResult::Failed);
         QCOMPARE(boxes.modalTitles, QStringList{"Application Error"});
         QCOMPARE(shownSubTitle, subTitle);
         QVERIFY(shownReport.contains("Version: 2.5020613"));
         if (line == "9 C:")
             QVERIFY2(shownReport.contains("/nonexistent/quellmark-port"), qPrintable(shownReport));
-        QVERIFY(!window.Timer1->isActive());
+        QVERIFY(!control<QTimer>(app, "Timer1").isActive());
     }
 
     void layoutHasEveryControl() {
-        frmAlarms window("0 C:");
-        QCOMPARE(window.Tabs->count(), 2);
-        QCOMPARE(window.Tabs->tabText(0), QStringLiteral("Buzzer #1"));
-        QCOMPARE(window.Tabs->tabText(1), QStringLiteral("Aux Relay"));
-        QCOMPARE(window.cmdStealth->text(), QStringLiteral("Hide Interface && Run"));
-        QCOMPARE(window.cmdStatus->toolTip(),
+        AlarmApplication app("0 C:");
+        const frmAlarms& window = app.window();
+        const auto& Tabs = control<QTabWidget>(window, "Tabs");
+        QCOMPARE(Tabs.count(), 2);
+        QCOMPARE(Tabs.tabText(0), QStringLiteral("Buzzer #1"));
+        QCOMPARE(Tabs.tabText(1), QStringLiteral("Aux Relay"));
+        QCOMPARE(control<QPushButton>(window, "cmdStealth").text(),
+                 QStringLiteral("Hide Interface && Run"));
+        QCOMPARE(control<QPushButton>(window, "cmdStatus").toolTip(),
                  QStringLiteral("Hardware Status / Test Will Report CPU Version Number"));
-        QCOMPARE(window.cmdTestAlarm[2]->text(), QStringLiteral("Test Alarm 'C'"));
-        QCOMPARE(window.cmdTestAlarm[1]->geometry().top(), window.tw(5700));
+        QCOMPARE(control<QPushButton>(window, "cmdTestAlarm2").text(),
+                 QStringLiteral("Test Alarm 'C'"));
+        QCOMPARE(control<QPushButton>(window, "cmdTestAlarm1").geometry().top(), window.tw(5700));
         QCOMPARE(window.width(), window.tw(9135));
         QCOMPARE(window.height(), window.tw(6600));
     }

@@ -1,6 +1,7 @@
+#include "FindControl.h"
 #include "PseudoTerminal.h"
 #include "ScriptedPresenter.h"
-#include "app/frmAlarms.h"
+#include "app/AlarmApplication.h"
 #include "common/Clock.h"
 #include "hardware/CommPort.h"
 #include "schedule/SpreadGrid.h"
@@ -12,6 +13,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 // The main window's own behaviour: hidden key codes, panel and stealth modes,
@@ -28,16 +30,13 @@ class TestFrmAlarmsWindow : public QObject {
         return std::abs(window.heightTwips() - twips) <= 1440 / window.logicalDpiY();
     }
 
-    // A started, shown and focused window.
-    std::unique_ptr<frmAlarms> start(const QString& line) {
-        auto window = std::make_unique<frmAlarms>(line);
-        if (window->Form_Load() != frmAlarms::LoadResult::Running)
+    // A started program with its window shown and focused.
+    std::unique_ptr<AlarmApplication> start(const QString& line) {
+        auto app = std::make_unique<AlarmApplication>(line);
+        if (app->start() != frmAlarms::LoadResult::Running)
             return nullptr;
-        window->show();
-        window->activateWindow();
-        window->setFocus();
-        window->Form_Activate();
-        return window;
+        app->show();
+        return app;
     }
 
 private slots:
@@ -70,38 +69,41 @@ private slots:
         QFETCH(bool, ends);
         PseudoTerminal line;
         qputenv("QUELLMARK_COM7", line.devicePath().toLocal8Bit());
-        auto window = start("7 C:");
-        QVERIFY(window);
-        QVERIFY(window->CommPort->PortOpen());
-        QSignalSpy ended(window.get(), &frmAlarms::programEnded);
-        QTest::keyClicks(window.get(), typed);
+        auto app = start("7 C:");
+        QVERIFY(app);
+        const CommPort& port = control<CommPort>(*app);
+        QVERIFY(port.PortOpen());
+        QSignalSpy ended(&app->window(), &frmAlarms::programEnded);
+        QTest::keyClicks(&app->window(), typed);
         QCOMPARE(ended.size(), ends ? 1 : 0);
-        QCOMPARE(window->CommPort->PortOpen(), !ends);
+        QCOMPARE(port.PortOpen(), !ends);
     }
 
     void fullHeightCodeInPanelModeHoldsUntilTheNextKeyAndResize() {
-        auto window = start("0 C: PANEL");
-        QVERIFY(window);
+        auto app = start("0 C: PANEL");
+        QVERIFY(app);
+        frmAlarms* window = &app->window();
         QVERIFY(hasHeightTwips(*window, 1600));
         window->resize(window->width(), window->tw(3000));
         QVERIFY(hasHeightTwips(*window, 1600)); // snaps back
-        QTest::keyClicks(window.get(), "5566");
+        QTest::keyClicks(window, "5566");
         QVERIFY(hasHeightTwips(*window, 7005));
         window->resize(window->width(), window->tw(5000));
         QCOMPARE(window->height(), window->tw(5000)); // still free while the run is the code
-        QTest::keyClicks(window.get(), "a");
+        QTest::keyClicks(window, "a");
         QCOMPARE(window->height(), window->tw(5000)); // the key alone changes nothing
         window->resize(window->width(), window->tw(4000));
         QVERIFY(hasHeightTwips(*window, 1600));
     }
 
     void refreshCodeReloadsAndSaysSo() {
-        auto window = start("0 C:");
-        QVERIFY(window);
-        window->Grid->setRow(1);
-        window->Grid->setCol(10);
-        window->Grid->setText("unsaved edit");
-        QTest::keyClicks(window.get(), "5556");
+        auto app = start("0 C:");
+        QVERIFY(app);
+        auto& Grid = control<SpreadGrid>(app->window(), "Grid");
+        Grid.setRow(1);
+        Grid.setCol(10);
+        Grid.setText("unsaved edit");
+        QTest::keyClicks(&app->window(), "5556");
         QCOMPARE(boxes.texts(), QStringList{"Schedule Refreshed"});
         QCOMPARE(boxes.boxes[0].style, qm::BoxStyle::Exclamation);
     }
@@ -117,8 +119,9 @@ private slots:
         const QByteArray header = "TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\r\n";
         QVERIFY(writeFile(header + "06:00:00 AM,#####,1,1,1,1,1,0,0,ok\r\n"
                                    "06:00:30 AM,#####,1,1,1,1,1,0,0,seconds\r\n"));
-        auto window = start("0 C:");
-        QVERIFY(window);
+        auto app = start("0 C:");
+        QVERIFY(app);
+        frmAlarms* window = &app->window();
         const auto* display = window->findChild<QLabel*>("Display");
         QVERIFY(display);
         QCOMPARE(display->text(), QStringLiteral("SCHEDULE FILE PROBLEM: ALARM.DAT"));
@@ -126,46 +129,49 @@ private slots:
         QCOMPARE(window->findChild<SpreadGrid*>("Grid")->cellText(1, 1), QStringLiteral("06:00"));
 
         QVERIFY(writeFile(header + "06:00:00 AM,#####,1,1,1,1,1,0,0,ok\r\n"));
-        QTest::keyClicks(window.get(), "5556");
+        QTest::keyClicks(window, "5556");
         QCOMPARE(boxes.texts(), QStringList{"Schedule Refreshed"});
         QCOMPARE(display->text(), QStringLiteral("READY."));
         QFile::remove(file);
     }
 
     void keysTypedIntoATableNeverCount() {
-        auto window = start("0 C:");
-        QVERIFY(window);
-        QSignalSpy ended(window.get(), &frmAlarms::programEnded);
-        window->Grid->setFocus();
-        QTest::keyClicks(window->Grid, "Line 5655");
+        auto app = start("0 C:");
+        QVERIFY(app);
+        QSignalSpy ended(&app->window(), &frmAlarms::programEnded);
+        auto& Grid = control<SpreadGrid>(app->window(), "Grid");
+        Grid.setFocus();
+        QTest::keyClicks(&Grid, "Line 5655");
         if (QWidget* editor = QApplication::focusWidget())
             QTest::keyClicks(editor, "5655");
         QCOMPARE(ended.size(), 0);
-        QVERIFY(!window->KeySequence.contains("5655"));
+        QVERIFY(!app->window().keySequence().contains("5655"));
     }
 
     // The operator's way back to the key codes after editing a table, as the README
     // gives it: a click on the status strip gives the window the focus.
     void clickOnTheStatusStripGivesTheKeyCodesBack() {
-        auto window = start("0 C: PANEL");
-        QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QSignalSpy ended(window.get(), &frmAlarms::programEnded);
+        auto app = start("0 C: PANEL");
+        QVERIFY(app);
+        frmAlarms* window = &app->window();
+        auto* Grid = &control<SpreadGrid>(*window, "Grid");
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QSignalSpy ended(window, &frmAlarms::programEnded);
         auto type = [](const QString& keys) {
             QVERIFY(QApplication::focusWidget());
             QTest::keyClicks(QApplication::focusWidget(), keys);
         };
         type("5566");
         QVERIFY(hasHeightTwips(*window, 7005));
-        QTest::mouseClick(window->Grid->viewport(), Qt::LeftButton, {},
-                          window->Grid->visualRect(window->Grid->model()->index(0, 9)).center());
+        QTest::mouseClick(Grid->viewport(), Qt::LeftButton, {},
+                          Grid->visualRect(Grid->model()->index(0, 9)).center());
         type("x");
         QWidget* focus = QApplication::focusWidget();
-        QVERIFY(focus == window->Grid || window->Grid->isAncestorOf(focus));
+        QVERIFY(focus == Grid || Grid->isAncestorOf(focus));
         type("x5655"); // into the table's cell: never counts
         QCOMPARE(ended.size(), 0);
-        QTest::mouseClick(window->DClock, Qt::LeftButton);
-        QCOMPARE(QApplication::focusWidget(), window.get());
+        QTest::mouseClick(&control<QLabel>(*window, "DClock"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), window);
         type("x5655");
         QCOMPARE(ended.size(), 1);
     }
@@ -183,54 +189,58 @@ private slots:
         QFETCH(QString, line);
         QFETCH(bool, visible);
         QFETCH(int, heightTwips);
-        auto window = start(line);
-        QVERIFY(window);
-        QCOMPARE(window->isVisible(), visible);
-        QVERIFY(hasHeightTwips(*window, heightTwips));
-        QVERIFY(window->Timer1->isActive()); // the schedules keep running
+        auto app = start(line);
+        QVERIFY(app);
+        QCOMPARE(app->window().isVisible(), visible);
+        QVERIFY(hasHeightTwips(app->window(), heightTwips));
+        QVERIFY(control<QTimer>(*app, "Timer1").isActive()); // the schedules keep running
     }
 
     void activationFillsLabelsAndLegend() {
-        auto window = start("0 C:");
-        QVERIFY(window);
-        QCOMPARE(window->AlarmPatterns->text(),
+        auto app = start("0 C:");
+        QVERIFY(app);
+        const frmAlarms& window = app->window();
+        const auto& AlarmPatterns = control<QLabel>(window, "AlarmPatterns");
+        QCOMPARE(AlarmPatterns.text(),
                  QStringLiteral("A = #####  (ON FOR FIVE SECONDS)\r\n"
                                 "B = ##-##  (ON FOR TWO, OFF FOR ONE, ON FOR TWO)\r\n"
                                 "C = #-#-#  (ON / OFF / ON / OFF / ON)"));
-        QCOMPARE(window->AlarmPatterns->font().family(), QStringLiteral("Courier New"));
-        QCOMPARE(window->AID->text(), QStringLiteral("ALARM #01"));
-        QCOMPARE(window->AIDU->text(), QStringLiteral("ALARM #01"));
+        QCOMPARE(AlarmPatterns.font().family(), QStringLiteral("Courier New"));
+        QCOMPARE(control<QLabel>(window, "AID").text(), QStringLiteral("ALARM #01"));
+        QCOMPARE(control<QLabel>(window, "AIDU").text(), QStringLiteral("ALARM #01"));
     }
 
     void closeFromTheFrameIsRefused() {
-        auto window = start("0 C:");
-        QVERIFY(window);
-        QSignalSpy ended(window.get(), &frmAlarms::programEnded);
-        QVERIFY(!window->close());
-        QVERIFY(window->isVisible());
+        auto app = start("0 C:");
+        QVERIFY(app);
+        frmAlarms& window = app->window();
+        QSignalSpy ended(&window, &frmAlarms::programEnded);
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
         QCOMPARE(ended.size(), 0);
-        window->cmdQuit->click();
+        control<QPushButton>(window, "cmdQuit").click();
         QCOMPARE(ended.size(), 1);
     }
 
     void stealthNeedsAPortAndHides() {
         PseudoTerminal line;
         qputenv("QUELLMARK_COM3", line.devicePath().toLocal8Bit());
-        auto window = start("3 C:");
-        QVERIFY(window);
-        QVERIFY(window->cmdStealth->isEnabled());
-        window->cmdStealth->click();
-        QVERIFY(!window->isVisible());
-        QVERIFY(window->Timer1->isActive());
+        auto app = start("3 C:");
+        QVERIFY(app);
+        auto& cmdStealth = control<QPushButton>(app->window(), "cmdStealth");
+        QVERIFY(cmdStealth.isEnabled());
+        cmdStealth.click();
+        QVERIFY(!app->window().isVisible());
+        QVERIFY(control<QTimer>(*app, "Timer1").isActive());
     }
 
     void doubleClickAndPanelStartSendTheStatusQuery() {
         PseudoTerminal line;
         qputenv("QUELLMARK_COM4", line.devicePath().toLocal8Bit());
-        auto window = start("4 C: PANEL");
-        QVERIFY(window);
+        auto app = start("4 C: PANEL");
+        QVERIFY(app);
         QCOMPARE(line.readAvailable(1000), QByteArray("A"));
-        QTest::mouseDClick(window.get(), Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseDClick(&app->window(), Qt::LeftButton, {}, QPoint(2, 2));
         QCOMPARE(line.readAvailable(1000), QByteArray("A"));
     }
 
@@ -265,18 +275,20 @@ private slots:
         QFETCH(bool, sends);
         PseudoTerminal line;
         qputenv("QUELLMARK_COM4", line.devicePath().toLocal8Bit());
-        auto window = start("4 C:");
-        QVERIFY(window);
-        window->cmdStealth->setEnabled(false);
-        auto* widget = target.isEmpty() ? window.get() : window->findChild<QWidget*>(target);
+        auto app = start("4 C:");
+        QVERIFY(app);
+        frmAlarms* window = &app->window();
+        control<QPushButton>(*window, "cmdStealth").setEnabled(false);
+        auto* widget = target.isEmpty() ? window : window->findChild<QWidget*>(target);
         QVERIFY(widget);
         QPoint at = where == "centre" ? widget->rect().center() : QPoint(1, 1);
         if (where == "strip")
-            at = QPoint(widget->width() - 3, window->Tabs->tabBar()->height() / 2);
+            at = QPoint(widget->width() - 3,
+                        control<QTabWidget>(*window, "Tabs").tabBar()->height() / 2);
         if (where == "page")
             at = QPoint(widget->width() / 2, widget->height() - 3);
         QVERIFY(widget->rect().contains(at));
-        QSignalSpy written(window->CommPort, &CommPort::commandWritten);
+        QSignalSpy written(&control<CommPort>(*app), &CommPort::commandWritten);
         QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
         QCOMPARE(written.size(), sends ? 1 : 0);
     }

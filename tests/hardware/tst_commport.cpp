@@ -1,6 +1,7 @@
 #include "OpenPortOn.h"
 #include "PseudoTerminal.h"
 
+#include "common/Clock.h"
 #include "common/RunTimeError.h"
 #include "hardware/CommPort.h"
 
@@ -20,6 +21,32 @@ void pullDevice(std::unique_ptr<PseudoTerminal>& line, const QString& link) {
     line.reset();
     QFile::remove(link);
 }
+
+// Collects the messages of one logging category while it lives.
+class LogCapture {
+public:
+    explicit LogCapture(const char* category) {
+        wanted = category;
+        lines.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("%1.debug=true").arg(category));
+        previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+    ~LogCapture() {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules({});
+    }
+    static inline QStringList lines;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (qstrcmp(context.category, wanted) == 0)
+            lines << text;
+        else
+            previous(type, context, text);
+    }
+    static inline const char* wanted = nullptr;
+    static inline QtMessageHandler previous = nullptr;
+};
 
 // Opens port `number` on `device`, looking for a lost device every `reconnectMs`.
 void openPort(CommPort& port, int number, const QString& device, int reconnectMs) {
@@ -72,6 +99,24 @@ private slots:
         // do during a relay sequence's busy wait.
         QCOMPARE(line.readAvailable(bytes.isEmpty() ? 300 : 1000), bytes);
         QCOMPARE(written.size(), 1);
+    }
+
+    void eachTextIsLoggedWhenItHasLeft() {
+        // The one line a measurement of the dispatch's lateness reads.
+        qm::TestClock clock(QDateTime(QDate(2026, 12, 14), QTime(7, 30, 0, 412)));
+        qm::ScopedClock useClock(clock);
+        PseudoTerminal line;
+        CommPort port;
+        openPortOn(port, 2, line.devicePath());
+        LogCapture log("quellmark.serial");
+        port.Output(QStringLiteral("a"));
+        clock.advanceMs(5);
+        port.Output(QStringLiteral("BC"));
+        // Logged at once, with no event loop running, as during a relay sequence.
+        QCOMPARE(LogCapture::lines.filter(QStringLiteral("written at")),
+                 (QStringList{QStringLiteral("written at 2026-12-14 07:30:00.412 \"a\""),
+                              QStringLiteral("written at 2026-12-14 07:30:00.417 \"BC\"")}));
+        QCOMPARE(line.readExactly(3), QByteArray("aBC"));
     }
 
     void writesKeepTheirOrder() {

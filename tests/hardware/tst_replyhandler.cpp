@@ -1,7 +1,7 @@
 #include "FedReplies.h"
 #include "ScriptedPresenter.h"
 
-#include "app/AlarmCode.h"
+#include "common/AlarmCode.h"
 #include "common/Clock.h"
 #include "common/EventPump.h"
 #include "common/RunTimeError.h"

@@ -1,6 +1,6 @@
 #include "ScheduleTestSupport.h"
 #include "ScriptedPresenter.h"
-#include "app/AlarmCode.h"
+#include "common/AlarmCode.h"
 #include "common/Clock.h"
 #include "common/EventPump.h"
 #include "schedule/ScheduleFiles.h"

@@ -99,18 +99,20 @@ private slots:
                                      "(./test installs it)");
 
         SchedulerRig rig(at(13, "23:59:50"));
-        setUpScheduleTable(*rig.Grid, ScheduleKind::Buzzer);
-        setUpScheduleTable(*rig.AGrid, ScheduleKind::Aux);
+        SpreadGrid Grid, AGrid;
+        rig.scheduler.setTables(&Grid.cells(), &AGrid.cells());
+        setUpScheduleTable(Grid, ScheduleKind::Buzzer);
+        setUpScheduleTable(AGrid, ScheduleKind::Aux);
         int buzzerRow = 0, auxRow = 0;
         for (const Item& item : items())
-            putRow(item.buzzer ? *rig.Grid : *rig.AGrid, item.buzzer ? ++buzzerRow : ++auxRow,
-                   item.time, item.action, item.days, item.description);
+            putRow(item.buzzer ? Grid : AGrid, item.buzzer ? ++buzzerRow : ++auxRow, item.time,
+                   item.action, item.days, item.description);
         QVERIFY(QDir().mkpath(drive("s") + "/QUELMARK"));
         qputenv("QUELLMARK_DRIVE_S", drive("s").toLocal8Bit());
-        QVERIFY(rig.Grid->SaveToFile(scheduleFilePath("S:", ScheduleKind::Buzzer)));
-        QVERIFY(rig.AGrid->SaveToFile(scheduleFilePath("S:", ScheduleKind::Aux)));
-        originalBuzzer = texts(*rig.Grid);
-        originalAux = texts(*rig.AGrid);
+        QVERIFY(Grid.SaveToFile(scheduleFilePath("S:", ScheduleKind::Buzzer)));
+        QVERIFY(AGrid.SaveToFile(scheduleFilePath("S:", ScheduleKind::Aux)));
+        originalBuzzer = texts(Grid);
+        originalAux = texts(AGrid);
 
         expectedSends = weekOfSends(rig);
         // Every item sends on its ticked days; the aux sequences send several letters.
@@ -165,12 +167,14 @@ private slots:
                 out + (kind == ScheduleKind::Buzzer ? "/ALARM.csv" : "/ALARMAUX.csv"), target));
         }
         SchedulerRig rig(at(13, "23:59:50"));
-        setUpScheduleTable(*rig.Grid, ScheduleKind::Buzzer);
-        setUpScheduleTable(*rig.AGrid, ScheduleKind::Aux);
-        const ScheduleLoadReport report = loadSchedulesAtStartUp(*rig.Grid, *rig.AGrid, "L:");
+        SpreadGrid Grid, AGrid;
+        rig.scheduler.setTables(&Grid.cells(), &AGrid.cells());
+        setUpScheduleTable(Grid, ScheduleKind::Buzzer);
+        setUpScheduleTable(AGrid, ScheduleKind::Aux);
+        const ScheduleLoadReport report = loadSchedulesAtStartUp(Grid, AGrid, "L:");
         QVERIFY2(report.complete(), qPrintable(report.displayText({})));
-        QCOMPARE(texts(*rig.Grid), originalBuzzer);
-        QCOMPARE(texts(*rig.AGrid), originalAux);
+        QCOMPARE(texts(Grid), originalBuzzer);
+        QCOMPARE(texts(AGrid), originalAux);
         QCOMPARE(weekOfSends(rig), expectedSends);
     }
 };

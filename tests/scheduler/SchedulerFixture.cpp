@@ -1,30 +1,28 @@
 #include "SchedulerFixture.h"
 
-#include "schedule/SpreadModel.h"
-
-std::unique_ptr<SpreadGrid> makeScheduleTable(int rows) {
-    auto grid = std::make_unique<SpreadGrid>(nullptr, rows, 10);
-    grid->setRow(-1);
-    grid->setCol(1);
-    grid->setCellType(CellFormat::time());
-    grid->setCol(3);
-    grid->setCol2(9);
-    grid->setRow2(-1);
-    grid->setBlockMode(true);
-    grid->setCellType(CellFormat::checkBox());
-    grid->setValue(true);
-    grid->setBlockMode(false);
-    grid->setRow(1);
-    grid->setCol(1);
-    return grid;
+std::unique_ptr<SpreadModel> makeScheduleTable(int rows) {
+    auto table = std::make_unique<SpreadModel>(rows, 10);
+    table->setColumnDefaultFormat(1, CellFormat::time());
+    for (int col = 3; col <= 9; ++col) {
+        table->setColumnDefaultFormat(col, CellFormat::checkBox());
+        table->setColumnDefaultText(col, QStringLiteral("1"));
+    }
+    for (int row = 1; row <= rows; ++row) {
+        table->setCellFormat(row, 1, CellFormat::time());
+        for (int col = 3; col <= 9; ++col) {
+            table->setCellFormat(row, col, CellFormat::checkBox());
+            table->setCellText(row, col, QStringLiteral("1"));
+        }
+    }
+    return table;
 }
 
-void putItem(SpreadGrid& grid, int row, const QString& time, const QString& action,
+void putItem(SpreadModel& table, int row, const QString& time, const QString& action,
              const QString& days) {
-    grid.cells().setCellText(row, 1, time);
-    grid.cells().setCellText(row, 2, action);
+    table.setCellText(row, 1, time);
+    table.setCellText(row, 2, action);
     for (int d = 0; d < 7; ++d)
-        grid.cells().setCellText(row, 3 + d, days.mid(d, 1));
+        table.setCellText(row, 3 + d, days.mid(d, 1));
 }
 
 QDateTime at(int day, const QString& hhmmss) {
@@ -37,16 +35,17 @@ SchedulerRig::SchedulerRig(const QDateTime& start, qint16 port) : clock(start) {
         sent.append({clock.now(), text});
         return qm::WriteOutcome::done();
     });
-    QObject::connect(&scheduler, &Scheduler::DClockChanged,
-                     [this](const QString& t) { DClock = t; });
-    QObject::connect(&scheduler, &Scheduler::ACChanged, [this](const QString& t) { AC = t; });
-    QObject::connect(&scheduler, &Scheduler::DisplayChanged,
-                     [this](const QString& t) { Display = t; });
-    QObject::connect(&scheduler, &Scheduler::AlarmChanged, [this](const QString& t) { Alarm = t; });
-    QObject::connect(&scheduler, &Scheduler::AlarmUChanged,
-                     [this](const QString& t) { AlarmU = t; });
-    QObject::connect(&scheduler, &Scheduler::AIDChanged, [this](const QString& t) { AID = t; });
-    QObject::connect(&scheduler, &Scheduler::AIDUChanged, [this](const QString& t) { AIDU = t; });
+    // Each signal lands in the label the window shows it on.
+    const auto into = [this](QString& label) {
+        return [&label](const QString& text) { label = text; };
+    };
+    QObject::connect(&scheduler, &Scheduler::clockTextChanged, into(DClock));
+    QObject::connect(&scheduler, &Scheduler::commandCountChanged, into(AC));
+    QObject::connect(&scheduler, &Scheduler::statusTextChanged, into(Display));
+    QObject::connect(&scheduler, &Scheduler::nextBuzzerChanged, into(Alarm));
+    QObject::connect(&scheduler, &Scheduler::nextAuxChanged, into(AlarmU));
+    QObject::connect(&scheduler, &Scheduler::nextBuzzerRowChanged, into(AID));
+    QObject::connect(&scheduler, &Scheduler::nextAuxRowChanged, into(AIDU));
 }
 
 QStringList SchedulerRig::sentTexts() const {

@@ -1,20 +1,20 @@
 #pragma once
 
 #include "common/Clock.h"
-#include "schedule/SpreadGrid.h"
+#include "schedule/SpreadModel.h"
 #include "scheduler/Scheduler.h"
 
 #include <QDateTime>
 #include <QStringList>
 #include <memory>
 
-// A schedule table as the program sets it up: 120 rows, time cells in column 1,
-// every weekday box ticked.
-std::unique_ptr<SpreadGrid> makeScheduleTable(int rows = 120);
+// A schedule table's data as the program sets it up: 120 rows, time cells in
+// column 1, every weekday box ticked.
+std::unique_ptr<SpreadModel> makeScheduleTable(int rows = 120);
 
 // Puts one item into a row. `days` holds seven characters Monday to Sunday, '1'
 // for ticked and '0' for not.
-void putItem(SpreadGrid& grid, int row, const QString& time, const QString& action,
+void putItem(SpreadModel& table, int row, const QString& time, const QString& action,
              const QString& days = QStringLiteral("1111111"));
 
 // A local date and time: day 14 of December 2026 is a Monday.
@@ -32,8 +32,8 @@ struct SchedulerRig {
 
     qm::TestClock clock;
     qm::ScopedClock useClock{clock};
-    std::unique_ptr<SpreadGrid> Grid = makeScheduleTable();
-    std::unique_ptr<SpreadGrid> AGrid = makeScheduleTable();
+    std::unique_ptr<SpreadModel> Grid = makeScheduleTable();
+    std::unique_ptr<SpreadModel> AGrid = makeScheduleTable();
     Scheduler scheduler{Grid.get(), AGrid.get()};
 
     QList<Sent> sent;

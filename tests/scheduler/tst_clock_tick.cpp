@@ -218,21 +218,6 @@ private slots:
         QCOMPARE(rig.AC, QStringLiteral("1,000"));
     }
 
-    void tickLeavesTheGridAddressed() {
-        SchedulerRig rig(at(14, "11:59:59"));
-        putItem(*rig.Grid, 1, "12:00", "#####");
-        putItem(*rig.AGrid, 1, "12:00", "ON");
-        rig.scheduler.activate();
-        rig.Grid->setRow(5);
-        rig.Grid->setCol(2);
-        rig.AGrid->setRow(7);
-        rig.AGrid->setCol(10);
-        rig.tickUntil(at(14, "12:00:30"));
-        QCOMPARE(rig.sent.size(), 2);
-        QCOMPARE((QList<int>{rig.Grid->Row(), rig.Grid->Col(), rig.AGrid->Row(), rig.AGrid->Col()}),
-                 (QList<int>{5, 2, 7, 10}));
-    }
-
     void failedSendDoesNotStopTheSchedule() {
         SchedulerRig rig(at(14, "11:59:59"));
         putItem(*rig.Grid, 1, "12:00", "#####");
@@ -316,5 +301,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestClockTick)
+QTEST_GUILESS_MAIN(TestClockTick)
 #include "tst_clock_tick.moc"

@@ -1,6 +1,5 @@
 #include "SchedulerFixture.h"
 
-#include "schedule/SpreadModel.h"
 #include "scheduler/NextEventSearch.h"
 #include "scheduler/SchedulerTexts.h"
 
@@ -59,7 +58,7 @@ private slots:
         auto grid = makeScheduleTable();
         for (int r = 0; r < times.size(); ++r) {
             if (!times[r].isEmpty() && !isScheduleTime(times[r])) // as a foreign file may hold
-                grid->cells().setCellFormat(r + 1, 1, CellFormat::text());
+                grid->setCellFormat(r + 1, 1, CellFormat::text());
             putItem(*grid, r + 1, times[r], QStringLiteral("#####"));
         }
         const NextEvent found = findNextEvent(*grid, ScheduleKind::Buzzer, now);
@@ -96,17 +95,6 @@ private slots:
         putItem(*grid, 1, "12:00", typed);
         QCOMPARE(findNextEvent(*grid, ScheduleKind(kind), "11:00").action, held);
         QCOMPARE(findNextEvent(*grid, ScheduleKind(kind), "13:00").action, held); // wrap
-    }
-
-    void theGridKeepsItsAddressedCell() {
-        auto grid = makeScheduleTable();
-        putItem(*grid, 1, "06:00", "#####");
-        putItem(*grid, 2, "12:00", "#####");
-        grid->setRow(5);
-        grid->setCol(7);
-        findNextEvent(*grid, ScheduleKind::Buzzer, "07:00");
-        QCOMPARE(grid->Row(), 5);
-        QCOMPARE(grid->Col(), 7);
     }
 
     void storesStateAndLabels_data() {
@@ -194,5 +182,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNextEventSearch)
+QTEST_GUILESS_MAIN(TestNextEventSearch)
 #include "tst_next_event_search.moc"

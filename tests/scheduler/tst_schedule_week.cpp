@@ -69,5 +69,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestScheduleWeek)
+QTEST_GUILESS_MAIN(TestScheduleWeek)
 #include "tst_schedule_week.moc"

@@ -1,7 +1,6 @@
 #include "SchedulerFixture.h"
 
 #include "common/EventPump.h"
-#include "schedule/SpreadModel.h"
 
 #include <QtTest>
 #include <functional>
@@ -193,12 +192,12 @@ private slots:
         SchedulerRig rig(at(14, "11:59:50")); // Monday: column 3
         putItem(*rig.Grid, 1, "12:00", "#####");
         putItem(*rig.Grid, 2, "12:01", "##-##");
-        rig.Grid->cells().setCellText(1, 3, cell);
+        rig.Grid->setCellText(1, 3, cell);
         rig.scheduler.activate();
         rig.tickUntil(at(14, "12:02:00"));
         QCOMPARE(rig.sentTexts(), sent ? (QStringList{"a", "b"}) : (QStringList{"b"}));
     }
 };
 
-QTEST_MAIN(TestTickFaults)
+QTEST_GUILESS_MAIN(TestTickFaults)
 #include "tst_tick_faults.moc"

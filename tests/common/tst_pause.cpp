@@ -1,6 +1,6 @@
 #include "common/Clock.h"
 #include "common/EventPump.h"
-#include "scheduler/Pause.h"
+#include "common/Pause.h"
 
 #include <QtTest>
 #include <limits>

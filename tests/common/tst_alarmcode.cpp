@@ -1,5 +1,5 @@
 #include "ScriptedPresenter.h"
-#include "app/AlarmCode.h"
+#include "common/AlarmCode.h"
 #include "common/Clock.h"
 
 #include <QWidget>
@@ -60,11 +60,11 @@ private slots:
         ScriptedPresenter boxes;
         qm::ScopedPresenter seam(boxes);
         boxes.answers = {qm::AnswerRefused, qm::AnswerAccepted};
-        AlarmCode::AskMessage("first");
+        QCOMPARE(AlarmCode::AskMessage("first"), 2);
         QCOMPARE(AlarmCode::MsgAnswer, 2);
         AlarmCode::ShowMessage("not a question");
         QCOMPARE(AlarmCode::MsgAnswer, 2);
-        AlarmCode::AskMessage("^second");
+        QCOMPARE(AlarmCode::AskMessage("^second"), 1);
         QCOMPARE(AlarmCode::MsgAnswer, 1);
     }
 

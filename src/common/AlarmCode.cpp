@@ -53,9 +53,10 @@ void ShowMessage(const QString& text) {
     qm::presenter().messageBox({spec.text, boxTitle(qm::clock().now()), spec.style});
 }
 
-void AskMessage(const QString& text) {
+int AskMessage(const QString& text) {
     const BoxSpec spec = askMessageSpec(text);
     MsgAnswer = qm::presenter().messageBox({spec.text, boxTitle(qm::clock().now()), spec.style});
+    return MsgAnswer;
 }
 
 void CenterForm(QWidget& window) {

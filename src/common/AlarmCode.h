@@ -33,7 +33,8 @@ BoxSpec askMessageSpec(const QString& text);
 QString boxTitle(const QDateTime& when);
 
 void ShowMessage(const QString& text);
-void AskMessage(const QString& text);
+// Asks and returns the answer (1 OK/Yes, 2 Cancel/No), which MsgAnswer keeps too.
+int AskMessage(const QString& text);
 // Moves `window` to the middle of its screen.
 void CenterForm(QWidget& window);
 
