@@ -49,6 +49,33 @@ wait_for_window() {
     return 1
 }
 
+# wait_for_focus <window> [seconds]: the window has the keyboard focus, so that keys
+# typed now reach it (there is no window manager: the program takes the focus itself).
+wait_for_focus() {
+    local win=$1 limit=${2:-20}
+    for _ in $(seq 1 $((limit * 5))); do
+        [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$win" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# answer_box <log> [key]: presses the key (Return) on the message box on screen, once
+# it has the focus, and waits until the program logs the answer. A box's title is
+# the day and time ("Monday December 14/2026, 07:30 am").
+answer_box() {
+    local log=$1 key=${2:-Return} box answered
+    answered=$(grep -c "box answered" "$log" 2>/dev/null || true)
+    box=$(wait_for_window "^[A-Z][a-z]+day [A-Z][a-z]+ [0-9]+/[0-9]+, " 20) || return 1
+    wait_for_focus "$box" 20 || return 1
+    xdotool key --clearmodifiers "$key"
+    for _ in $(seq 1 100); do
+        [ "$(grep -c "box answered" "$log" 2>/dev/null || true)" -gt "$answered" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
 # wait_for_log <file> <text> [seconds]
 wait_for_log() {
     local file=$1 text=$2 limit=${3:-20}
