@@ -49,12 +49,24 @@ wait_for_window() {
     return 1
 }
 
-# wait_for_focus <window> [seconds]: the window has the keyboard focus, so that keys
-# typed now reach it (there is no window manager: the program takes the focus itself).
+# keys_reach <window>: keys typed now go to the window. There is no window manager:
+# the program gives the focus to its window itself, and when a box closes the focus
+# goes back to the root window, which sends keys to the window under the pointer.
+keys_reach() {
+    local win=$1 focus root WINDOW=""
+    focus=$(xdotool getwindowfocus 2>/dev/null || true)
+    [ "$focus" = "$win" ] && return 0
+    root=$(xwininfo -root 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+    [ -n "$root" ] && [ "$focus" = "$((root))" ] || return 1
+    eval "$(xdotool getmouselocation --shell 2>/dev/null)"
+    [ "$WINDOW" = "$win" ]
+}
+
+# wait_for_focus <window> [seconds]: waits until keys typed reach the window.
 wait_for_focus() {
     local win=$1 limit=${2:-20}
     for _ in $(seq 1 $((limit * 5))); do
-        [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$win" ] && return 0
+        keys_reach "$win" && return 0
         sleep 0.2
     done
     return 1
