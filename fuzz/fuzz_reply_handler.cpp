@@ -2,6 +2,9 @@
 // The first byte sets the chunk size and whether a status request is pending; the
 // rest arrives in chunks, one per communications event, and every letting-events-
 // run point tries a nested event, as a reply arriving mid-handler would.
+// What was shown is checked against the stream itself: one caption per ".", each
+// the reply's text without form feeds and carriage returns, and the report shown
+// once when a version reply answers a status request.
 #include "AnsweringPresenter.h"
 #include "FuzzCheck.h"
 
@@ -22,6 +25,18 @@ public:
     int InBufferCount() override { return chunks.isEmpty() ? 0 : int(chunks.first().size()); }
     QString Input() override { return chunks.isEmpty() ? QString() : chunks.takeFirst(); }
 };
+
+QString withoutChar(QString text, QChar c) {
+    return text.remove(c);
+}
+
+// The replies in the stream as sent, each the text before its "."; the text after
+// the last "." is no reply yet.
+QStringList repliesIn(const QString& stream) {
+    QStringList replies = stream.split(QLatin1Char('.'));
+    replies.removeLast();
+    return replies;
+}
 
 } // namespace
 
@@ -44,15 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 1; at < size; at += chunkSize)
         source.chunks.append(QString::fromLatin1(reinterpret_cast<const char*>(data + at),
                                                  qMin<qsizetype>(chunkSize, size - at)));
+    const QStringList replies = repliesIn(source.chunks.join(QString()));
 
     AnsweringPresenter presenter;
     qm::ScopedPresenter presenterInstalled(presenter);
     ReplyHandler handler(source);
     handler.StatusRequested = statusRequested;
-    int captions = 0;
+    QStringList captions;
     QObject::connect(&handler, &ReplyHandler::displayCaption, [&](const QString& caption) {
-        ++captions;
         FUZZ_CHECK(!caption.contains(QLatin1Char('.')));
+        captions.append(caption);
     });
     qm::ScopedEventHook hook([&] {
         FUZZ_CHECK(handler.CommBusy);
@@ -70,8 +86,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!handler.CommBuffer.contains(QLatin1Char('.')));
         FUZZ_CHECK(handler.CommBuffer.size() <= ReplyHandler::CommBufferLimit);
     }
-    // One report at most per status request, and only when one was pending.
+    // Every reply shown once, in order. A reply longer than the buffer keeps its end.
+    FUZZ_CHECK(captions.size() == replies.size());
+    bool versionReplied = false;
+    for (qsizetype i = 0; i < replies.size(); ++i) {
+        const QString shown = withoutChar(withoutChar(replies[i], QChar(12)), QChar(13));
+        if (replies[i].size() <= ReplyHandler::CommBufferLimit) {
+            FUZZ_CHECK(captions[i] == shown);
+            versionReplied =
+                versionReplied || withoutChar(replies[i], QChar(12)).startsWith(QLatin1Char('v'));
+        } else {
+            FUZZ_CHECK(shown.endsWith(captions[i]));
+        }
+    }
+    // One report at most per status request, only when one was pending, and always
+    // when a version reply came.
     FUZZ_CHECK(presenter.boxes <= (statusRequested ? 1 : 0));
-    FUZZ_CHECK(captions >= 0);
+    if (statusRequested && versionReplied)
+        FUZZ_CHECK(presenter.boxes == 1);
     return 0;
 }

@@ -9,6 +9,7 @@ QUELLMARK_PACKAGES=(
     cups cups-client cups-filters
     python3 libfaketime
     dpkg-dev desktop-file-utils
+    systemd # systemd-analyze, for the check of the installed user unit
     clang libclang-rt-14-dev clang-format
     libreoffice-calc-nogui
 )

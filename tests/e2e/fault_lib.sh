@@ -39,6 +39,6 @@ letters() {
 
 # type_quit_code <window>: the hidden key code that ends the program.
 type_quit_code() {
-    xdotool windowactivate --sync "$1" 2>/dev/null || true
+    wait_for_focus "$1" 30 || fail "the window does not have the focus for the quit code"
     xdotool type --delay 80 5655
 }

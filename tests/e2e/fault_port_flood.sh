@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
-# A flood on the program's port: 1 MB of reply text with no "." and then 1 MB of
-# random bytes. The program's memory stays bounded, the 07:31 buzzer letter still
-# goes out on time during the flood, and the window still takes the quit code.
-# The clock starts at Monday 07:30:40 and runs at its normal pace.
+# A flood on the program's port: reply text with no "." in blocks of 4 MB, each
+# followed by 64 kB of random bytes, at least ten times the memory growth allowed,
+# and still running when the 07:31 buzzer letter is due. The program's memory stays
+# within the allowance all through the flood (sampled as it runs), the letter goes
+# out during the flood and within FLOOD_LATE_LIMIT seconds of its minute's start,
+# and the window still takes the quit code afterwards. The clock starts at Monday
+# 07:30:40 and runs at its normal pace.
+#   FLOOD_GROWTH_MB   memory growth allowed (default 4)
+#   FLOOD_LATE_LIMIT  seconds after 07:31:00 by which the letter must be on the line
+#                     (default 2: the tick comes every 0.8 s)
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/fault_lib.sh"
 start_display
+allowed_mb=${FLOOD_GROWTH_MB:-4}
+late_limit=${FLOOD_LATE_LIMIT:-2}
+flood_mb=$((allowed_mb * 10))
 
 drive="$QUELLMARK_DRIVE_C/QUELMARK"
 {
@@ -16,41 +25,59 @@ echo "TIME,O/C,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION" >"$drive/ALARMAUX.DAT"
 
 link="$E2E_TMP/com1"
 line="$E2E_TMP/line.log"
-python3 "$(dirname "$0")/fault_flood_line.py" "$link" "$E2E_TMP/go" >"$line" 2>&1 &
+python3 "$(dirname "$0")/fault_flood_line.py" "$link" "$E2E_TMP/go" "$E2E_TMP/stop" "$flood_mb" >"$line" 2>&1 &
 E2E_PIDS+=($!)
 wait_for_log "$line" "ready" 10 || fail "the flooding line did not start"
 
+# The program's clock is the real one moved by a whole number of seconds, so that
+# 07:31:00 on it is a known moment of the real clock: 20 s from now.
+now=$(date +%s)
+due=$((now + 20))
+offset=$(($(date -d '2026-12-14 07:31:00' +%s) - due))
 export QUELLMARK_COM1="$link"
 log="$E2E_TMP/program.log"
-started=$(date +%s.%N)
-start_faked "@2026-12-14 07:30:40" "$log" 1 C:
+start_faked "+${offset}s" "$log" 1 C:
 program=$FAKED_PID
 win=$(wait_for_window "^QUELLMARK") || fail "no main window"
 wait_for_log "$log" "opened port 1" 10 || fail "port not opened"
 
 # Start the flood 3 s before the item's minute.
-sleep "$(python3 -c "import time; print(max(0.0, $started + 17 - time.time()))")"
+sleep "$(python3 -c "import time; print(max(0.0, $due - 3 - time.time()))")"
 rss_before=$(vm_kb "$program" VmRSS)
 touch "$E2E_TMP/go"
-wait_for_log "$line" "flooded" 120 || fail "the flood did not get through"
-sleep 2
-rss_after=$(vm_kb "$program" VmRSS)
+# Sample the memory while the flood runs; end the flood once the letter is out and
+# the minimum has gone through.
+peak=$rss_before letter_seen=""
+deadline=$((SECONDS + 240))
+until grep -q "^flooded" "$line"; do
+    kill -0 "$program" 2>/dev/null || fail "the program died in the flood"
+    rss=$(vm_kb "$program" VmRSS)
+    [ "$rss" -gt "$peak" ] && peak=$rss
+    [ $(((peak - rss_before) / 1024)) -lt "$allowed_mb" ] ||
+        fail "memory grew by $(((peak - rss_before) / 1024)) MB during the flood (allowed: $allowed_mb MB)"
+    if [ -z "$letter_seen" ] && grep -q " a$" "$line"; then
+        letter_seen=yes
+        sleep 1
+        touch "$E2E_TMP/stop"
+    fi
+    [ "$SECONDS" -lt "$deadline" ] || fail "the flood did not get through ($(grep -c . "$line") lines)"
+    # After 60 s the letter is long overdue: stop the flood and let the checks below say so.
+    [ "$SECONDS" -lt $((deadline - 180)) ] || touch "$E2E_TMP/stop"
+    sleep 0.2
+done
 hwm=$(vm_kb "$program" VmHWM)
-read -r _ flooded seconds < <(grep "^flooded" "$line")
+read -r _ _ flood_started < <(grep "^flood started" "$line")
+read -r _ flooded seconds flood_ended < <(grep "^flooded" "$line")
 
-# The letter of 07:31 (20 s after the start) is on the line within its minute. How
-# late in the minute it came is printed; the benchmarks measure it, this only asks
-# that the flood did not hold the tick back.
-wait_for_log "$line" " a" 80 || fail "the 07:31 letter did not arrive"
 arrived=$(awk '$2 == "a" { print $1; exit }' "$line")
-late=$(python3 -c "print(f'{$arrived - $started - 20:.2f}')")
-python3 -c "import sys; sys.exit(0 if -0.5 <= $late < 60.0 else 1)" ||
-    fail "the 07:31 letter came $late s after the start of its minute"
-
-growth=$(( (rss_after - rss_before) / 1024 ))
-echo "flood: $flooded bytes in $seconds s; VmRSS $((rss_before / 1024)) -> $((rss_after / 1024)) MB, VmHWM $((hwm / 1024)) MB; 07:31 letter $late s after its minute"
-[ "$growth" -lt 50 ] || fail "memory grew by $growth MB during the flood"
-kill -0 "$program" 2>/dev/null || fail "the program died in the flood"
+[ -n "$arrived" ] || fail "the 07:31 letter did not arrive during the flood"
+late=$(python3 -c "print(f'{$arrived - $due:.2f}')")
+echo "flood: $((flooded / 1024 / 1024)) MB in $seconds s; VmRSS $((rss_before / 1024)) MB, at most $((peak / 1024)) MB during it, VmHWM $((hwm / 1024)) MB; 07:31 letter $late s after its minute"
+python3 -c "import sys; sys.exit(0 if $flood_started < $arrived < $flood_ended else 1)" ||
+    fail "the letter did not go out while the flood ran ($flood_started to $flood_ended, letter $arrived)"
+python3 -c "import sys; sys.exit(0 if -0.5 <= $late <= $late_limit else 1)" ||
+    fail "the 07:31 letter came $late s after the start of its minute (allowed: $late_limit s)"
+[ "$flooded" -ge $((flood_mb * 1024 * 1024)) ] || fail "only $flooded bytes flooded"
 
 type_quit_code "$win"
 rc=0; wait_for_exit "$program" 15 || rc=$?

@@ -3,8 +3,12 @@
 # files load and hold either the schedule before the save or the one being saved.
 #  1. qm-save-probe runs the tables' own load-change-save loop and is killed at
 #     random moments, again and again.
-#  2. The program itself is killed at random moments after its Save button is
-#     clicked (before, while and after the "Schedule Saved" box).
+#  2. The program itself is killed inside its saves: a preload library
+#     (libqm-slow-save) holds each step of a write into the schedule folder (the
+#     write itself, cut in half; the sync; the link and rename that put the file in
+#     place) and announces it, and each round kills the program inside a chosen
+#     step of the buzzer or the aux file's save, or at a random moment of it. At
+#     least one kill must land inside each file's save.
 source "$(dirname "$0")/lib.sh"
 probe() { QT_QPA_PLATFORM=offscreen "$QM_SAVE_PROBE" "$@"; }
 KILLS=${FAULT_SAVE_KILLS:-60}
@@ -38,9 +42,9 @@ leftovers=$(find "$work" -type f ! -name 'ALARM*.DAT' | wc -l)
 echo "save loop: $KILLS kills, every file whole (A seen $seen_a, B seen $seen_b), $leftovers temporary files left"
 [ "$seen_a" -gt 0 ] && [ "$seen_b" -gt 0 ] || fail "the kills never caught both schedules"
 
-# ---- 2. the program, killed while saving ----
+# ---- 2. the program, killed inside its saves ----
 start_display
-drive="$QUELLMARK_DRIVE_C/QUELMARK"
+drive=$(realpath "$QUELLMARK_DRIVE_C/QUELMARK")
 old="$E2E_TMP/old/QUELMARK"
 new="$E2E_TMP/new"
 demo="$(dirname "$0")/../../demo/QUELMARK"
@@ -71,41 +75,85 @@ click_save() {
     xdotool mousemove --window "$win" "$x" "$y" click 1
 }
 
-declare -A outcome=()
+# held_step <log> <after line> <step>: waits until the program is held in <step>
+# ("write", "fdatasync", "rename", or "any") of a save that began after line
+# <after> of its log.
+held_step() {
+    local log=$1 after=$2 step=$3 pattern
+    [ "$step" = any ] && pattern='^slow save: in ' || pattern="^slow save: in $step "
+    for _ in $(seq 1 100); do
+        tail -n +"$((after + 1))" "$log" | grep -q "$pattern" && return 0
+        sleep 0.02
+    done
+    for _ in $(seq 1 100); do
+        tail -n +"$((after + 1))" "$log" | grep -q "$pattern" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# Each round: which file's save, and where in it. "random" kills at a random
+# moment of that file's save, held steps and all.
+targets=("buzzer write" "aux write" "buzzer fdatasync" "aux fdatasync" "buzzer rename"
+    "aux rename" "buzzer random" "aux random")
+export QM_SLOW_SAVE_MS=${FAULT_SAVE_HOLD_MS:-400}
+declare -A outcome=() inside=([buzzer]=0 [aux]=0)
 for round in $(seq 0 "$ROUNDS"); do
     cp "$old/ALARM.DAT" "$old/ALARMAUX.DAT" "$drive/"
     log="$E2E_TMP/program$round.log"
-    "$QUELLMARK" 0 C: >"$log" 2>&1 &
+    LD_PRELOAD="$QM_SLOW_SAVE_LIB" QM_SLOW_SAVE_DIR="$drive" "$QUELLMARK" 0 C: >"$log" 2>&1 &
     pid=$!
     win=$(wait_for_window "^QUELLMARK") || fail "no main window (round $round)"
-    sleep 0.3
+    wait_for_focus "$win" || fail "the main window did not take the focus (round $round)"
     click_save "$win"
+    held_step "$log" 0 any || fail "Save did not start saving (round $round)"
     if [ "$round" -eq 0 ]; then
         # A save that is let finish: proves the click saves, and what it writes.
-        wait_for_log "$log" "Schedule Saved" 10 || fail "Save did not save"
-        sleep 0.2
-        xdotool key --clearmodifiers Return
-        wait_for_log "$log" "box answered" 10 || fail "the box was not answered"
-        sleep 0.3
+        wait_for_log "$log" "Schedule Saved" 30 || fail "Save did not save"
+        answer_box "$log" || fail "the box was not answered"
+        # The aux save has ended once its file is in place and no step is held.
+        for _ in $(seq 1 150); do
+            cmp -s "$drive/ALARMAUX.DAT" "$new/ALARMAUX.DAT" &&
+                [[ "$(grep "^slow save: " "$log" | tail -n 1)" == "slow save: out "* ]] && break
+            sleep 0.2
+        done
         kill -KILL "$pid"; wait "$pid" 2>/dev/null || true
         [ "$(whole_file ALARM.DAT)" = new ] && [ "$(whole_file ALARMAUX.DAT)" = new ] ||
             fail "a finished save did not write the expected files"
         continue
     fi
-    case $((round % 3)) in
-    0) # killed while the box is up, or just after it is answered
-        wait_for_log "$log" "Schedule Saved" 10 || fail "Save did not save (round $round)"
-        xdotool key --clearmodifiers Return
-        sleep "0.0$((RANDOM % 10))" ;;
-    *) sleep "0.$(printf '%03d' $((RANDOM % 250)))" ;;
-    esac
+    read -r file step <<<"${targets[$(((round - 1) % ${#targets[@]}))]}"
+    after=0
+    if [ "$file" = aux ]; then
+        wait_for_log "$log" "Schedule Saved" 30 || fail "Save did not save (round $round)"
+        answer_box "$log" || fail "the box was not answered (round $round)"
+        after=$(grep -n "box answered" "$log" | head -n 1 | cut -d: -f1)
+    fi
+    if [ "$step" = random ]; then
+        held_step "$log" "$after" any || fail "the $file save did not start (round $round)"
+        # A save takes five held steps.
+        sleep "$(python3 -c "import random; print(random.uniform(0, 5 * $QM_SLOW_SAVE_MS / 1000))")"
+    else
+        held_step "$log" "$after" "$step" || fail "the $file save never came to $step (round $round)"
+    fi
     kill -KILL "$pid"; wait "$pid" 2>/dev/null || true
-    a=$(whole_file ALARM.DAT) || fail "round $round: torn ALARM.DAT"
-    b=$(whole_file ALARMAUX.DAT) || fail "round $round: torn ALARMAUX.DAT"
+    a=$(whole_file ALARM.DAT) || fail "round $round ($file $step): torn ALARM.DAT"
+    b=$(whole_file ALARMAUX.DAT) || fail "round $round ($file $step): torn ALARMAUX.DAT"
     probe check "$drive" "$old" "$new" >/dev/null || fail "round $round: a file does not load"
+    last=$(grep "^slow save: " "$log" | tail -n 1)
+    if [[ "$last" == "slow save: in "* ]]; then
+        inside[$file]=$((inside[$file] + 1))
+        where="inside ${last#slow save: in }"
+    else
+        where="after the last step"
+    fi
+    echo "round $round: $file $step, killed $where: buzzer $a, aux $b"
     outcome["$a/$b"]=$((${outcome["$a/$b"]:-0} + 1))
+    rm -f "$drive"/ALARM*.DAT.*
 done
 summary=""
 for key in "${!outcome[@]}"; do summary+=" $key:${outcome[$key]}"; done
-echo "program killed while saving: $ROUNDS kills, files (buzzer/aux) seen as$summary"
+echo "program killed while saving: $ROUNDS kills, ${inside[buzzer]} inside the buzzer file's save, ${inside[aux]} inside the aux file's; files (buzzer/aux) seen as$summary"
+[ "${inside[buzzer]}" -gt 0 ] || fail "no kill landed inside the buzzer file's save"
+[ "${inside[aux]}" -gt 0 ] || fail "no kill landed inside the aux file's save"
 echo "save killed: ok"

@@ -19,9 +19,10 @@ ALB B,(2 s),C,(1 s),B,(2 s),C,C,(2 s),C. Test support.
 On the sped-up clock a stall of the machine of a tenth of a second is a whole minute
 of the program's, and a minute no tick saw is skipped by design (the program logs
 "<table> item of row R due D missed at N; moving on"). The items of that table due
-from D up to N are then not expected; everything else still is, letter for letter.
-A few such minutes are the harness's, not the program's: more than MISSED_LIMIT of
-the span's items fails the run. Likewise an aux item's box is read when its nine-second
+from D up to N are then excused: not expected, and listed; everything else still
+is, letter for letter. One such line can excuse hours, so the excused items are
+counted, not the lines: a few are the harness's, not the program's, and more than
+MISSED_LIMIT of the span's ticked items (at least MISSED_MINIMUM) fails the run. Likewise an aux item's box is read when its nine-second
 wait ends: a tick held up until late in 23:59 ends it on the next day, whose box then
 decides, and the program logs "D aux row R: the wait ran into DAY; ...". Those items are
 judged by that day's box here too.
@@ -44,6 +45,7 @@ SEQUENCES = {
 TOLERANCE_S = 150.0
 OFFSET_LIMIT_S = 120.0
 MISSED_LIMIT = 0.05
+MISSED_MINIMUM = 3
 MISSED = re.compile(r"(buzzer|aux) item of row \d+ due (\S+ \S+) missed at (\S+ \S+);")
 WAIT_INTO_NEXT_DAY = re.compile(r"(\S+ \S+) aux row \d+: the wait ran into (\S+) ")
 
@@ -96,13 +98,14 @@ def read_log(program_log):
 
 
 def expected_letters(folder, start, end, skipped, judged_on):
-    """The letters due, the number of items that fell due (ticked for the day or not),
-    and how many ticked items fell in skipped minutes."""
+    """The letters due, the number of ticked items that fell due, and the ticked items
+    that fell in skipped minutes, as (due, table, action)."""
     def was_skipped(table, at):
         return any(t == table and first <= at < moved_on for t, first, moved_on in skipped)
 
     events = []
-    due_items = dropped = 0
+    ticked_items = 0
+    excused = []
     day = start.date()
     while day <= end.date():
         for table, name, delay in (("buzzer", "ALARM.DAT", 0), ("aux", "ALARMAUX.DAT", 9)):
@@ -111,12 +114,12 @@ def expected_letters(folder, start, end, skipped, judged_on):
                 at = due + dt.timedelta(seconds=delay)
                 if not start <= at <= end:
                     continue
-                due_items += 1
                 judged = judged_on.get(due, day) if table == "aux" else day
                 if not ticks[judged.weekday()]:
                     continue
+                ticked_items += 1
                 if was_skipped(table, due):
-                    dropped += 1
+                    excused.append((due, table, action))
                 elif table == "buzzer":
                     events.append((at, 0, buzzer_letter(action), f"buzzer {action}"))
                 else:
@@ -124,7 +127,8 @@ def expected_letters(folder, start, end, skipped, judged_on):
                         events.append((at + dt.timedelta(seconds=pause), 1, letter, f"aux {action}"))
         day += dt.timedelta(days=1)
     events.sort(key=lambda e: (e[0], e[1]))
-    return events, due_items, dropped
+    excused.sort()
+    return events, ticked_items, excused
 
 
 def received_letters(path, real_start, fake_start, factor):
@@ -148,12 +152,18 @@ def main():
     start, end, fake_start = parse(first), parse(last), parse(fake_start)
 
     skipped, judged_on = read_log(program_log)
-    expected, due_items, dropped = expected_letters(folder, start, end, skipped, judged_on)
-    print(f"minutes skipped after a stall of the machine: {len(skipped)}, "
-          f"ticked items in them: {dropped}; aux waits that ran into the next day: "
-          f"{len(judged_on)}")
-    if len(skipped) > max(3, MISSED_LIMIT * due_items):
-        print("the program fell behind its clock too often for a stall of the machine")
+    expected, ticked_items, excused = expected_letters(folder, start, end, skipped, judged_on)
+    print(f"skipped spans after a stall of the machine: {len(skipped)}, ticked items "
+          f"excused in them: {len(excused)} of {ticked_items}; aux waits that ran into "
+          f"the next day: {len(judged_on)}")
+    for due, table, action in excused:
+        print(f"  excused: {due:%Y-%m-%d %H:%M} {table} {action}")
+    for due, day in sorted(judged_on.items()):
+        print(f"  aux item of {due:%Y-%m-%d %H:%M} judged by the box of {day}")
+    limit = max(MISSED_MINIMUM, MISSED_LIMIT * ticked_items)
+    if len(excused) > limit:
+        print(f"the program skipped {len(excused)} ticked items, more than the {limit:.0f} "
+              "a stall of the machine explains")
         return 1
     margin = dt.timedelta(seconds=OFFSET_LIMIT_S)
     got = [g for g in received_letters(output, real_start, fake_start, factor)

@@ -49,6 +49,45 @@ wait_for_window() {
     return 1
 }
 
+# keys_reach <window>: keys typed now go to the window. There is no window manager:
+# the program gives the focus to its window itself, and when a box closes the focus
+# goes back to the root window, which sends keys to the window under the pointer.
+keys_reach() {
+    local win=$1 focus root WINDOW=""
+    focus=$(xdotool getwindowfocus 2>/dev/null || true)
+    [ "$focus" = "$win" ] && return 0
+    root=$(xwininfo -root 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+    [ -n "$root" ] && [ "$focus" = "$((root))" ] || return 1
+    eval "$(xdotool getmouselocation --shell 2>/dev/null)"
+    [ "$WINDOW" = "$win" ]
+}
+
+# wait_for_focus <window> [seconds]: waits until keys typed reach the window.
+wait_for_focus() {
+    local win=$1 limit=${2:-20}
+    for _ in $(seq 1 $((limit * 5))); do
+        keys_reach "$win" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# answer_box <log> [key]: presses the key (Return) on the message box on screen, once
+# it has the focus, and waits until the program logs the answer. A box's title is
+# the day and time ("Monday December 14/2026, 07:30 am").
+answer_box() {
+    local log=$1 key=${2:-Return} box answered
+    answered=$(grep -c "box answered" "$log" 2>/dev/null || true)
+    box=$(wait_for_window "^[A-Z][a-z]+day [A-Z][a-z]+ [0-9]+/[0-9]+, " 20) || return 1
+    wait_for_focus "$box" 20 || return 1
+    xdotool key --clearmodifiers "$key"
+    for _ in $(seq 1 100); do
+        [ "$(grep -c "box answered" "$log" 2>/dev/null || true)" -gt "$answered" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
 # wait_for_log <file> <text> [seconds]
 wait_for_log() {
     local file=$1 text=$2 limit=${3:-20}

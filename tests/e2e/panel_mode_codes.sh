@@ -8,7 +8,7 @@ export QT_FONT_DPI=96
 
 "$QUELLMARK_CIRCUIT" --link "$E2E_TMP/com1" >"$E2E_TMP/circuit.log" 2>&1 &
 E2E_PIDS+=($!)
-for _ in $(seq 1 50); do [ -e "$E2E_TMP/com1" ] && break; sleep 0.1; done
+wait_for_log "$E2E_TMP/circuit.log" "circuit ready" || fail "the circuit did not start"
 export QUELLMARK_COM1="$E2E_TMP/com1"
 
 "$QUELLMARK" 1 C: PANEL >"$E2E_TMP/program.log" 2>&1 &
@@ -16,15 +16,24 @@ pid=$!
 E2E_PIDS+=("$pid")
 win=$(wait_for_window "^QUELLMARK  \| Drive=C: \| Port=1") || fail "no main window"
 height() { xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p'; }
-sleep 0.5
-[ "$(height)" -le 85 ] || fail "panel height is $(height) px"
+# wait_for_height <-le|-ge> <px>: the window's height reaches the bound.
+wait_for_height() {
+    for _ in $(seq 1 100); do
+        [ "$(height)" "$1" "$2" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+wait_for_height -le 85 || fail "panel height is $(height) px"
 wait_for_log "$E2E_TMP/circuit.log" "status query" || fail "no status query at start-up"
 wait_for_log "$E2E_TMP/program.log" "v03/10/05:OK" || fail "the reply was not read"
+# Still a strip once the reply is shown.
+[ "$(height)" -le 85 ] || fail "panel height is $(height) px after the reply"
 
 # Straight after start-up, without a click.
+wait_for_focus "$win" || fail "the panel does not have the focus"
 xdotool type --delay 80 "5566"
-sleep 0.5
-[ "$(height)" -ge 430 ] || fail "full-height code gave $(height) px"
+wait_for_height -ge 430 || fail "full-height code gave $(height) px"
 
 xdotool type --delay 80 "x5655"
 rc=0; wait_for_exit "$pid" || rc=$?

@@ -5,7 +5,9 @@
 #include "common/RunTimeError.h"
 #include "hardware/CommPort.h"
 
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -53,6 +55,24 @@ void openPort(CommPort& port, int number, const QString& device, int reconnectMs
     port.setReconnectIntervalMs(reconnectMs);
     openPortOn(port, number, device);
 }
+
+// Runs the event loop until a timer of `intervalMs` has fired `periods` times: long
+// enough for the link's own timers of that interval, started before, to have fired
+// too, however slowly a busy machine runs them. False after a minute.
+bool runTimerPeriods(int intervalMs, int periods) {
+    QTimer witness;
+    witness.setTimerType(Qt::PreciseTimer);
+    int fired = 0;
+    QObject::connect(&witness, &QTimer::timeout, [&] { ++fired; });
+    witness.start(intervalMs);
+    const QDeadlineTimer deadline(60000);
+    while (fired < periods && !deadline.hasExpired())
+        QTest::qWait(10);
+    return fired >= periods;
+}
+
+// A sentinel written after the text under test: the read ends when it arrives.
+const QByteArray Sentinel("~");
 } // namespace
 
 // The serial link on a real pseudo-terminal: settings, exact bytes, reading, open
@@ -95,10 +115,13 @@ private slots:
         openPortOn(port, 2, line.devicePath());
         QSignalSpy written(&port, &CommPort::commandWritten);
         QVERIFY(port.Output(text).written);
+        port.Output(QString::fromLatin1(Sentinel));
         // No event loop runs here: the bytes must reach the line without one, as they
-        // do during a relay sequence's busy wait.
-        QCOMPARE(line.readAvailable(bytes.isEmpty() ? 300 : 1000), bytes);
-        QCOMPARE(written.size(), 1);
+        // do during a relay sequence's busy wait. Whatever the text put on the line
+        // comes before the sentinel.
+        QCOMPARE(line.readExactly(int(bytes.size() + Sentinel.size()), 10000), bytes + Sentinel);
+        QCOMPARE(written.size(), 2);
+        QCOMPARE(written.first().first().toString(), text);
     }
 
     void eachTextIsLoggedWhenItHasLeft() {
@@ -152,7 +175,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(onComm.size() >= 3, 10000);
         port.Input();
         onComm.clear();
-        QTest::qWait(400);
+        // Several of the link's re-raise intervals (100 ms) pass without a new event.
+        QVERIFY(runTimerPeriods(100, 4));
         QCOMPARE(onComm.size(), 0);
     }
 
@@ -191,15 +215,22 @@ private slots:
         QVERIFY(!port.PortOpen());
     }
 
+    void portNumberBelowOneCannotOpen_data() {
+        QTest::addColumn<int>("number");
+        QTest::newRow("no port") << 0;
+        QTest::newRow("negative") << -2;
+    }
     void portNumberBelowOneCannotOpen() {
+        QFETCH(int, number);
         CommPort port;
-        port.setCommPort(-2);
-        QVERIFY_THROWS_EXCEPTION(qm::RunTimeError, port.setPortOpen(true));
+        port.setCommPort(number);
         try {
             port.setPortOpen(true);
+            QFAIL("opening a port number below 1 must fail");
         } catch (const qm::RunTimeError& error) {
             QCOMPARE(error.number(), qm::RunTimeError::InvalidPortNumber);
         }
+        QVERIFY(!port.PortOpen());
     }
 
     void writeWithoutAnOpenPortIsIgnoredAndLogged() {
@@ -234,7 +265,7 @@ private slots:
         // Writes meanwhile neither block nor end the program.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("device lost, command not sent: a"));
         QCOMPARE(port.Output(QStringLiteral("a")).reason, QStringLiteral("serial device lost"));
-        QTest::qWait(300); // a few reconnect attempts find nothing
+        QVERIFY(runTimerPeriods(100, 3)); // a few reconnect attempts find nothing
         QVERIFY(port.deviceLost());
 
         // The adapter is back, at the same name.
@@ -288,7 +319,8 @@ private slots:
         QVERIFY(!port.deviceLost());
         PseudoTerminal again;
         QVERIFY(linkDevice(again, link));
-        QTest::qWait(300);
+        // Reconnect attempts every 50 ms would have found it several times over.
+        QVERIFY(runTimerPeriods(50, 6));
         QVERIFY(!port.PortOpen());
         QCOMPARE(status.size(), 1);
     }

@@ -317,8 +317,9 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, written);
         qunsetenv("QUELLMARK_PRINT_PDF");
-        if (!QPrinterInfo::availablePrinters().isEmpty())
-            QSKIP("a printer is reachable here");
+        // main() points the print system at a spooler that is not there.
+        QVERIFY2(QPrinterInfo::availablePrinters().isEmpty(),
+                 "a printer is reachable although no spooler answers");
         QStringList suggestions;
         setPdfFileChooser([&](const QString& suggested) {
             suggestions.append(suggested);

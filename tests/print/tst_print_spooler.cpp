@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+#include <cstdio>
 
 // One print through a real spooler: a private cupsd with a queue that writes PDF
 // files, made the default printer, and the program printing without any dialog.
@@ -31,6 +32,31 @@ bool writeFile(const QString& path, const QByteArray& text) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
+
+QString findTool(const QString& name) {
+    QString found = QStandardPaths::findExecutable(name);
+    if (found.isEmpty())
+        found = QStandardPaths::findExecutable(
+            name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    return found;
+}
+
+const QString GenericPdfDriver =
+    QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd");
+
+// What this test needs of the machine; empty when all of it is there.
+QString missingTools() {
+    for (const char* tool : {"cupsd", "lpadmin", "lpstat"})
+        if (findTool(QLatin1String(tool)).isEmpty())
+            return QStringLiteral("%1 is not installed (package cups)").arg(QLatin1String(tool));
+    if (!QFile::exists(GenericPdfDriver))
+        return QStringLiteral("the generic PDF printer driver is not installed (package "
+                              "cups-filters)");
+    return {};
+}
+
+// The exit code CTest reports as a skip (SKIP_RETURN_CODE).
+constexpr int SkipExitCode = 77;
 } // namespace
 
 class TestPrintSpooler : public QObject {
@@ -63,24 +89,12 @@ class TestPrintSpooler : public QObject {
         return QString::fromUtf8(id.readAllStandardOutput()).trimmed();
     }
 
-    static QString findTool(const QString& name) {
-        QString found = QStandardPaths::findExecutable(name);
-        if (found.isEmpty())
-            found = QStandardPaths::findExecutable(
-                name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
-        return found;
-    }
-
 private slots:
     void initTestCase() {
+        // main() made sure that they are there.
         cupsd = findTool(QStringLiteral("cupsd"));
         lpadmin = findTool(QStringLiteral("lpadmin"));
         lpstat = findTool(QStringLiteral("lpstat"));
-        if (cupsd.isEmpty() || lpadmin.isEmpty() || lpstat.isEmpty())
-            QSKIP("cupsd, lpadmin or lpstat is not installed");
-        if (!QFile::exists(
-                QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd")))
-            QSKIP("the generic PDF printer driver of cups-filters is not installed");
         QVERIFY(spoolDir().isValid());
 
         const QDir root(spoolDir().path());
@@ -194,6 +208,12 @@ int main(int argc, char** argv) {
     // Qt and lpadmin talk to the private spooler only, never to one of this machine.
     qputenv("CUPS_SERVER", socketPath().toLocal8Bit());
     QApplication app(argc, argv);
+    // Without the spooler nothing here can run: the whole test is skipped, and says so
+    // to CTest, instead of passing with nothing checked. ./test installs it.
+    if (const QString missing = missingTools(); !missing.isEmpty()) {
+        std::printf("SKIP: %s\n", qPrintable(missing));
+        return SkipExitCode;
+    }
     TestPrintSpooler test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -120,9 +120,19 @@ private slots:
         QCOMPARE(calls.first().range, range.isNull() ? before : range);
     }
 
-    void fixedStringsHaveTheirLengths() {
-        QCOMPARE(Header.size(), 42);
-        QCOMPARE(Footer.size(), 28);
+    // The codes the program puts before the title and in the footer, measured on what
+    // it hands the print: a 42-character header code, a 28-character footer.
+    void headerAndFooterCodesHaveTheirLengths() {
+        SpreadGrid grid;
+        setUpScheduleTable(grid, false);
+        QString title = QStringLiteral("Aux Relay Schedule");
+        PrintTable(grid, title, 0, 0);
+        QCOMPARE(calls.size(), 1);
+        const SpreadPrintSettings& s = calls.first().settings;
+        QVERIFY(s.PrintHeader.endsWith(title));
+        QCOMPARE(s.PrintHeader.size() - title.size(), 42);
+        QCOMPARE(s.PrintFooter.size(), 28);
+        QVERIFY(s.PrintFooter.endsWith(QStringLiteral("/p   ")));
     }
 
     void printButtonPrintsTheShowingTab_data() {
