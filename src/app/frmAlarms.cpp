@@ -11,6 +11,7 @@
 #include "hardware/CommPort.h"
 #include "hardware/HardwareControls.h"
 #include "hardware/ReplyHandler.h"
+#include "schedule/HolidayTable.h"
 #include "schedule/ScheduleFiles.h"
 #include "schedule/ScheduleTables.h"
 #include "schedule/SpreadGrid.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -89,8 +91,11 @@ frmAlarms::LoadResult frmAlarms::Form_Load() {
         scheduler.Timer1_Timer();
         setUpScheduleTable(*Grid, ScheduleKind::Buzzer);
         setUpScheduleTable(*AGrid, ScheduleKind::Aux);
-        Display->setText(
-            loadSchedulesAtStartUp(*Grid, *AGrid, DataDrive).displayText(Display->text()));
+        setUpHolidayTable(*HGrid);
+        ScheduleLoadReport loaded = loadSchedulesAtStartUp(*Grid, *AGrid, DataDrive);
+        if (loadHolidays(*HGrid, DataDrive))
+            loaded.problemFiles << QFileInfo(holidayFilePath(DataDrive)).fileName();
+        Display->setText(loaded.displayText(Display->text()));
         if (CommandLine::hasWord(cmdLine, QStringLiteral("PANEL"))) {
             setHeightTwips(PanelHeightTwips);
             CommPort.Output(CircuitLetters::StatusQuery);

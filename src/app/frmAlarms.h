@@ -81,6 +81,9 @@ private:
     // The leave and key-down handlers of `Grid` and `AGrid`, written once.
     void ScheduleTable_LostFocus(ScheduleKind kind);
     void ScheduleTable_KeyDown(ScheduleKind kind, int& KeyCode, int& Shift);
+    // The holidays table's own: sort by FROM and check, the same editing keys.
+    void HGrid_LostFocus();
+    void HGrid_KeyDown(int& KeyCode, int& Shift);
 
     // The alarm circuit.
     void cmdTestAlarm_Click(int Index);
@@ -127,6 +130,7 @@ private:
     QTabWidget* Tabs = nullptr;
     SpreadGrid* Grid = nullptr;
     SpreadGrid* AGrid = nullptr;
+    SpreadGrid* HGrid = nullptr; // plant holidays, on the third tab
     std::array<QPushButton*, 3> cmdTestAlarm{};
     QPushButton* cmdStatus = nullptr;
     QPushButton* cmdCustomCommand = nullptr;

@@ -2,6 +2,8 @@
 // designed, converted through the screen's logical resolution.
 #include "frmAlarms.h"
 
+#include "schedule/HolidayCalendar.h"
+#include "schedule/ScheduleKind.h"
 #include "schedule/SpreadGrid.h"
 
 #include <QGroupBox>
@@ -64,11 +66,12 @@ void frmAlarms::buildControls() {
 
     Tabs = new QTabWidget(this);
     Tabs->setObjectName("Tabs");
-    auto addPage = [this](const QString& caption, const QString& gridName) {
+    auto addPage = [this](const QString& caption, const QString& gridName,
+                          int cols = ScheduleCols) {
         auto* page = new QWidget;
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(tw(60), tw(60), tw(60), tw(60));
-        auto* grid = new SpreadGrid(page);
+        auto* grid = new SpreadGrid(page, ScheduleRows, cols);
         grid->setObjectName(gridName);
         grid->setFont(arial(8));
         layout->addWidget(grid);
@@ -77,6 +80,7 @@ void frmAlarms::buildControls() {
     };
     Grid = addPage(QStringLiteral("Buzzer #1"), QStringLiteral("Grid"));
     AGrid = addPage(QStringLiteral("Aux Relay"), QStringLiteral("AGrid"));
+    HGrid = addPage(QStringLiteral("Holidays"), QStringLiteral("HGrid"), HolidayCols);
 
     const QStringList testCaptions{QStringLiteral("Test Alarm 'A'"),
                                    QStringLiteral("Test Alarm 'B'"),

@@ -7,6 +7,7 @@
 #include "hardware/HardwareControls.h"
 #include "hardware/ReplyHandler.h"
 #include "print/PrintTable.h"
+#include "schedule/HolidayTable.h"
 #include "schedule/ScheduleEditing.h"
 #include "schedule/ScheduleFiles.h"
 #include "schedule/ScheduleTables.h"
@@ -14,12 +15,14 @@
 #include "scheduler/Scheduler.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 
 void frmAlarms::wireSubsystems() {
     scheduler.setTables(&Grid->cells(), &AGrid->cells());
+    scheduler.setHolidays(&HGrid->cells());
     // The scheduler's news, on the classic labels.
     connect(&scheduler, &Scheduler::clockTextChanged, DClock, &QLabel::setText);
     connect(&scheduler, &Scheduler::commandCountChanged, AC, &QLabel::setText);
@@ -52,6 +55,9 @@ void frmAlarms::wireSubsystems() {
             ScheduleTable_KeyDown(kind, KeyCode, Shift);
         });
     }
+    connect(HGrid, &SpreadGrid::LostFocus, this, &frmAlarms::HGrid_LostFocus);
+    connect(HGrid, &SpreadGrid::KeyDown, this,
+            [this](int& KeyCode, int& Shift) { HGrid_KeyDown(KeyCode, Shift); });
 }
 
 SpreadGrid& frmAlarms::table(ScheduleKind kind) const {
@@ -60,10 +66,13 @@ SpreadGrid& frmAlarms::table(ScheduleKind kind) const {
 
 void frmAlarms::cmdSaveSchedule_Click() {
     saveSchedules(*Grid, *AGrid, DataDrive);
+    saveHolidays(*HGrid, DataDrive);
 }
 
 void frmAlarms::RefreshSchedules() {
-    const ScheduleLoadReport loaded = reloadSchedules(*Grid, *AGrid, DataDrive);
+    ScheduleLoadReport loaded = reloadSchedules(*Grid, *AGrid, DataDrive);
+    if (loadHolidays(*HGrid, DataDrive))
+        loaded.problemFiles << QFileInfo(holidayFilePath(DataDrive)).fileName();
     Form_Activate();
     Display->setText(loaded.displayText(Display->text()));
     AlarmCode::ShowMessage(QStringLiteral("`Schedule Refreshed"));
@@ -78,6 +87,14 @@ void frmAlarms::ScheduleTable_LostFocus(ScheduleKind kind) {
 
 void frmAlarms::ScheduleTable_KeyDown(ScheduleKind kind, int& KeyCode, int& Shift) {
     handleScheduleKeyDown(table(kind), KeyCode, Shift);
+}
+
+void frmAlarms::HGrid_LostFocus() {
+    sortAndCheckHolidays(*HGrid);
+}
+
+void frmAlarms::HGrid_KeyDown(int& KeyCode, int& Shift) {
+    handleScheduleKeyDown(*HGrid, KeyCode, Shift, formatHolidayRow);
 }
 
 void frmAlarms::cmdTestAlarm_Click(int Index) {
@@ -103,5 +120,5 @@ void frmAlarms::cmdRelay2Alarm2_Click() {
 }
 
 void frmAlarms::cmdPrint_Click() {
-    printShowingTab(Tabs->currentIndex(), *Grid, *AGrid);
+    printShowingTab(Tabs->currentIndex(), *Grid, *AGrid, HGrid);
 }

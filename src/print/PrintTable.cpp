@@ -8,6 +8,7 @@ namespace {
 const QString HeaderCodes = QStringLiteral("/fn\"Arial\"/fz\"16\"/fb1/fi0/fu0/fk0/fs1/f1/c");
 const QString FooterCodes = QStringLiteral("/fn\"Arial\"/fz\"12\"Page #/p   ");
 constexpr int MarginTwips = 250;
+constexpr int HolidaysTab = 2;
 } // namespace
 
 void PrintTable(SpreadGrid& table, QString& title, int firstPage, int lastPage) {
@@ -59,9 +60,12 @@ void PrintTable(SpreadGrid& table, QString& title, int firstPage, int lastPage) 
     table.setAction(SpreadGrid::ActionPrint);
 }
 
-void printShowingTab(int tabIndex, SpreadGrid& Grid, SpreadGrid& AGrid) {
+void printShowingTab(int tabIndex, SpreadGrid& Grid, SpreadGrid& AGrid, SpreadGrid* HGrid) {
     QString title;
-    if (tabIndex == 0) {
+    if (tabIndex == HolidaysTab && HGrid) {
+        title = QStringLiteral("Plant Holidays");
+        PrintTable(*HGrid, title, 0, 0);
+    } else if (tabIndex == 0) {
         title = QStringLiteral("Lunch/Break Buzzer Schedule");
         PrintTable(Grid, title, 0, 0);
     } else {

@@ -152,9 +152,10 @@ void TablePainter::paintCell(QPainter& painter, int row, int col, const QRectF& 
     const double pad = metrics.averageCharWidth() / 2;
     const QRectF inner = cell.adjusted(pad, 0, -pad, 0);
     const QString text = metrics.elidedText(content.text, Qt::ElideRight, inner.width());
-    const Qt::Alignment align = row == 0 || content.format.kind == CellKind::Time
-                                    ? Qt::AlignCenter
-                                    : Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment align =
+        row == 0 || content.format.kind == CellKind::Time || content.format.kind == CellKind::Date
+            ? Qt::AlignCenter
+            : Qt::AlignLeft | Qt::AlignVCenter;
     painter.drawText(inner, int(align) | Qt::TextSingleLine, text);
 }
 

@@ -12,7 +12,7 @@ namespace {
 constexpr int SortByRows = 0;
 constexpr int SortAscending = 1;
 
-void removeLine(SpreadGrid& grid) {
+void removeLine(SpreadGrid& grid, RowFormatter formatRow) {
     const int row = grid.ActiveRow();
     if (row < 1)
         return; // no cursor, nothing to remove
@@ -23,10 +23,10 @@ void removeLine(SpreadGrid& grid) {
     qm::letEventsRun();
     // The rows moved up, leaving an empty last row to be formatted.
     grid.setRow(grid.MaxRows());
-    formatScheduleRow(grid);
+    formatRow(grid);
 }
 
-void insertLine(SpreadGrid& grid) {
+void insertLine(SpreadGrid& grid, RowFormatter formatRow) {
     const int row = grid.ActiveRow();
     if (row < 1)
         return; // no cursor, nowhere to insert
@@ -36,7 +36,7 @@ void insertLine(SpreadGrid& grid) {
     const bool inserted = grid.setAction(SpreadGrid::ActionInsertRow);
     qm::letEventsRun();
     if (inserted) {
-        formatScheduleRow(grid);
+        formatRow(grid);
     } else {
         // Inserting would push the item in the last row out of the table.
         qCInfo(lcSchedule) << "insert refused at row" << row << "- the last row holds an item";
@@ -93,11 +93,11 @@ QString scheduledItemsText(int count) {
     return QString::number(count) + QStringLiteral(" Scheduled Items.");
 }
 
-void handleScheduleKeyDown(SpreadGrid& grid, int& KeyCode, int& Shift) {
+void handleScheduleKeyDown(SpreadGrid& grid, int& KeyCode, int& Shift, RowFormatter formatRow) {
     if (KeyCode == KeyDelete && Shift == ShiftCtrlOnly) {
-        removeLine(grid);
+        removeLine(grid, formatRow);
     } else if (KeyCode == KeyInsert && Shift == ShiftCtrlOnly) {
-        insertLine(grid);
+        insertLine(grid, formatRow);
     } else if (KeyCode == KeyF1) {
         showKeyHelp();
         KeyCode = 0;

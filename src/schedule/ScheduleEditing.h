@@ -24,7 +24,11 @@ QString scheduledItemsText(int count);
 // The key handler: Ctrl+Del asks "Remove Line" and deletes the cursor's row, Ctrl+Ins
 // asks "Insert Line" and inserts an empty row there (only with exactly Ctrl held,
 // Shift 2); F1 with any modifiers lists these keys and drops the key (KeyCode 0).
-void handleScheduleKeyDown(SpreadGrid& grid, int& KeyCode, int& Shift);
+// `formatRow` gives an inserted row, and the empty last row after a delete, the
+// table's cell kinds again (formatScheduleRow for the schedule tables).
+using RowFormatter = void (*)(SpreadGrid&);
+void handleScheduleKeyDown(SpreadGrid& grid, int& KeyCode, int& Shift,
+                           RowFormatter formatRow = formatScheduleRow);
 
 // Key codes and shift state as the grid reports them.
 constexpr int KeyInsert = 45;

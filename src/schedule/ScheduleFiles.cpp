@@ -13,26 +13,8 @@ namespace {
 
 const QString ProblemPrefix = QStringLiteral("SCHEDULE FILE PROBLEM: ");
 
-// Loads one table and gives it its 120 rows. True when the file is there but did
-// not load completely: refused, rows left out, or rows with data beyond the 120th
-// (which the table cannot hold). The details are in the log already or logged here.
 bool loadTable(SpreadGrid& grid, const QString& DataDrive, ScheduleKind kind) {
-    const QString path = scheduleFilePath(DataDrive, kind);
-    const bool loaded = grid.LoadFromFile(path);
-    bool cutOff = false;
-    for (int row = ScheduleRows + 1; loaded && row <= grid.MaxRows(); ++row) {
-        if (!grid.cells().rowHoldsData(row))
-            continue;
-        qCWarning(lcSchedule).noquote() << path << "line" << grid.lastLoadLine(row)
-                                        << "left out: the table holds" << ScheduleRows << "rows";
-        cutOff = true;
-    }
-    if (cutOff)
-        grid.setKeepBeforeSave(path, true);
-    grid.setMaxRows(ScheduleRows);
-    const auto outcome = grid.lastLoadOutcome();
-    return cutOff || outcome == SpreadGrid::LoadOutcome::Partial ||
-           outcome == SpreadGrid::LoadOutcome::Refused;
+    return loadTableFile(grid, scheduleFilePath(DataDrive, kind), ScheduleRows);
 }
 
 ScheduleLoadReport loadBoth(SpreadGrid& Grid, SpreadGrid& AGrid, const QString& DataDrive,
@@ -56,6 +38,24 @@ ScheduleLoadReport loadBoth(SpreadGrid& Grid, SpreadGrid& AGrid, const QString& 
 }
 
 } // namespace
+
+bool loadTableFile(SpreadGrid& grid, const QString& path, int rows) {
+    const bool loaded = grid.LoadFromFile(path);
+    bool cutOff = false;
+    for (int row = rows + 1; loaded && row <= grid.MaxRows(); ++row) {
+        if (!grid.cells().rowHoldsData(row))
+            continue;
+        qCWarning(lcSchedule).noquote() << path << "line" << grid.lastLoadLine(row)
+                                        << "left out: the table holds" << rows << "rows";
+        cutOff = true;
+    }
+    if (cutOff)
+        grid.setKeepBeforeSave(path, true);
+    grid.setMaxRows(rows);
+    const auto outcome = grid.lastLoadOutcome();
+    return cutOff || outcome == SpreadGrid::LoadOutcome::Partial ||
+           outcome == SpreadGrid::LoadOutcome::Refused;
+}
 
 QString ScheduleLoadReport::displayText(const QString& shown) const {
     if (!complete())

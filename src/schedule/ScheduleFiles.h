@@ -25,6 +25,11 @@ struct ScheduleLoadReport {
     QString displayText(const QString& shown) const;
 };
 
+// Loads one table from `path` and gives it `rows` rows. True when the file is
+// there but did not load completely: refused, rows left out, or rows with data
+// beyond the last row (which the table cannot hold). The details go to the log.
+bool loadTableFile(SpreadGrid& grid, const QString& path, int rows);
+
 // Start-up: loads both tables, writes the buzzer table's "Alarm" header back (a
 // file may carry another) and sets both row counts to 120.
 ScheduleLoadReport loadSchedulesAtStartUp(SpreadGrid& Grid, SpreadGrid& AGrid,

@@ -1,5 +1,6 @@
 #include "SpreadCell.h"
 
+#include <QDate>
 #include <QRegularExpression>
 
 CellFormat CellFormat::time(bool hour24, bool seconds) {
@@ -28,6 +29,12 @@ CellFormat CellFormat::checkBox(bool centered) {
     return format;
 }
 
+CellFormat CellFormat::date() {
+    CellFormat format;
+    format.kind = CellKind::Date;
+    return format;
+}
+
 QString normalizeTime(const QString& typed, bool withSeconds) {
     const QString trimmed = typed.trimmed();
     if (trimmed.isEmpty())
@@ -48,4 +55,16 @@ QString normalizeTime(const QString& typed, bool withSeconds) {
     if (withSeconds)
         result += QStringLiteral(":%1").arg(second, 2, 10, QLatin1Char('0'));
     return result;
+}
+
+QString normalizeDate(const QString& typed) {
+    const QString trimmed = typed.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("");
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    if (!pattern.match(trimmed).hasMatch())
+        return {};
+    // QDate refuses days a month does not have, 29 February of common years among them.
+    const QDate date = QDate::fromString(trimmed, Qt::ISODate);
+    return date.isValid() ? trimmed : QString();
 }

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // The kinds of cell the grid offers.
-enum class CellKind { Text, Time, Choice, CheckBox };
+enum class CellKind { Text, Time, Choice, CheckBox, Date };
 
 // A cell's kind with the options that kind uses.
 struct CellFormat {
@@ -20,6 +20,8 @@ struct CellFormat {
     // `tabList` holds every choice followed by one tab, as the grid takes its lists.
     static CellFormat choice(const QString& tabList, bool editable);
     static CellFormat checkBox(bool centered = true);
+    // A calendar date, held as "YYYY-MM-DD".
+    static CellFormat date();
 
     bool operator==(const CellFormat&) const = default;
 };
@@ -32,3 +34,7 @@ struct SpreadCell {
 // "7:5", "07:05" and "7:05:00" give "07:05"; anything that is not a valid 24-hour
 // time gives a null string. An empty text stays empty (a cleared cell).
 QString normalizeTime(const QString& typed, bool withSeconds = false);
+
+// "2028-02-29" stays "2028-02-29"; a text that is not a real date as YYYY-MM-DD
+// ("2027-02-29", "2027-2-3") gives a null string. An empty text stays empty.
+QString normalizeDate(const QString& typed);

@@ -28,6 +28,21 @@ public:
 
 constexpr int TimeEditorMaxLength = 8; // "HH:MM:SS"
 
+// Lets only digits and dashes into a date editor; as with times, a text that is not
+// a real date is refused when it is committed and the cell keeps what it held.
+class DateCharsValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        for (const QChar c : input)
+            if (!c.isDigit() && c != QLatin1Char('-'))
+                return Invalid;
+        return Acceptable;
+    }
+};
+
+constexpr int DateEditorMaxLength = 10; // "YYYY-MM-DD"
+
 } // namespace
 
 SpreadDelegate::SpreadDelegate(const SpreadModel& cells, QObject* parent)
@@ -58,6 +73,13 @@ QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
                 [this, editor] { emit const_cast<SpreadDelegate*>(this)->commitData(editor); });
         return editor;
     }
+    case CellKind::Date: {
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        editor->setMaxLength(DateEditorMaxLength);
+        editor->setValidator(new DateCharsValidator(editor));
+        return editor;
+    }
     case CellKind::CheckBox:
         return nullptr; // toggled in place
     case CellKind::Text:
@@ -76,7 +98,8 @@ void SpreadDelegate::setEditorData(QWidget* editor, const QModelIndex& index) co
             combo->setEditText(text);
         return;
     }
-    if (formatOf(index).kind == CellKind::Time) {
+    const CellKind kind = formatOf(index).kind;
+    if (kind == CellKind::Time || kind == CellKind::Date) {
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             line->setText(text);
             return;
@@ -97,6 +120,14 @@ void SpreadDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
             const QString time = normalizeTime(line->text(), format.timeSeconds);
             if (!time.isNull()) // not a time: the cell keeps what it held
                 model->setData(index, time, Qt::EditRole);
+            return;
+        }
+    }
+    if (format.kind == CellKind::Date) {
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            const QString date = normalizeDate(line->text());
+            if (!date.isNull()) // not a real date: the cell keeps what it held
+                model->setData(index, date, Qt::EditRole);
             return;
         }
     }

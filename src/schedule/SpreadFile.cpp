@@ -37,6 +37,8 @@ QString checkedRecord(const SpreadModel& cells, int row, QStringList& record) {
             reading = SpreadFileValues::time(text, format.timeSeconds);
         else if (format.kind == CellKind::CheckBox)
             reading = SpreadFileValues::tick(text);
+        else if (format.kind == CellKind::Date)
+            reading = SpreadFileValues::date(text);
         else
             continue;
         if (!reading.ok())
@@ -183,6 +185,8 @@ bool SpreadGrid::SaveToFile(const QString& path, bool) {
     QList<QStringList> records;
     records.reserve(sheet->maxRows() + 1);
     for (int row = 0; row <= sheet->maxRows(); ++row) {
+        if (row > 0 && filledRowsOnly && !sheet->rowHoldsData(row))
+            continue;
         QStringList record;
         for (int col = 1; col <= sheet->maxCols(); ++col) {
             const SpreadCell& cell = sheet->cell(row, col);

@@ -1,5 +1,7 @@
 #include "SpreadFileValues.h"
 
+#include "SpreadCell.h"
+
 #include <QRegularExpression>
 
 namespace SpreadFileValues {
@@ -58,6 +60,13 @@ Reading tick(const QString& value) {
         return {QStringLiteral("0"), {}};
     return refused(
         QStringLiteral("\"%1\" is not a tick (1 or 0, TRUE or FALSE, or empty)").arg(value));
+}
+
+Reading date(const QString& value) {
+    const QString text = normalizeDate(value);
+    if (text.isNull())
+        return refused(QStringLiteral("\"%1\" is not a date (YYYY-MM-DD)").arg(value));
+    return {text, {}};
 }
 
 } // namespace SpreadFileValues

@@ -24,4 +24,8 @@ Reading time(const QString& value, bool withSeconds);
 // "1" or "0".
 Reading tick(const QString& value);
 
+// A calendar date as YYYY-MM-DD ("2027-05-01"), with any blanks around; a day the
+// month does not have is refused. An empty text stays empty.
+Reading date(const QString& value);
+
 } // namespace SpreadFileValues

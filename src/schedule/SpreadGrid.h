@@ -81,6 +81,10 @@ public:
     // quellmark.schedule.
     bool LoadFromFile(const QString& path);
     bool SaveToFile(const QString& path, bool dataOnly = true);
+    // A table that is a list rather than a timetable saves only the data rows that
+    // hold data (SpreadModel::rowHoldsData); by default every row is saved, so that
+    // row positions survive.
+    void setSaveFilledRowsOnly(bool on) { filledRowsOnly = on; }
     // Why the last LoadFromFile or SaveToFile failed, for the log.
     QString lastFileError() const { return fileError; }
 
@@ -163,6 +167,7 @@ private:
     bool keepUnreadFile(const QString& path);
 
     QString fileError;
+    bool filledRowsOnly = false;
     LoadOutcome loadOutcome = LoadOutcome::Missing;
     QList<LeftOutLine> leftOut;
     QList<int> loadedLines;    // the file line of each data row taken, row 1 first

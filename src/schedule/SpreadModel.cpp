@@ -54,6 +54,11 @@ void SpreadModel::setCellText(int row, int col, const QString& text) {
         if (stored.isNull())
             return; // a time cell only ever holds a valid time or nothing
     }
+    if (row > 0 && target.format.kind == CellKind::Date) {
+        stored = normalizeDate(text);
+        if (stored.isNull())
+            return; // nor a date cell anything but a real date
+    }
     if (target.text == stored)
         return;
     target.text = stored;

@@ -243,7 +243,8 @@ void Scheduler::logNotTicked(ScheduleKind kind, const DueItem& item, const QStri
 }
 
 void Scheduler::dispatchBuzzer(const DueItem& item, const QDateTime& at, const QString& nowKey) {
-    if (appliesOn(item, at.date())) {
+    if (appliesOn(item, at.date()) &&
+        !heldBackByHoliday(ScheduleKind::Buzzer, item, at.date(), nowKey)) {
         countDispatch();
         qm::letEventsRun();
         if (const auto letter = buzzerLetter(item.action)) {
@@ -278,7 +279,8 @@ void Scheduler::dispatchAux(const DueItem& item, const QDateTime& at, const QStr
                    .arg(nowKey)
                    .arg(item.row)
                    .arg(day.toString(QStringLiteral("yyyy-MM-dd dddd")));
-    if (appliesOn(item, day)) {
+    // The holiday of that same day decides too.
+    if (appliesOn(item, day) && !heldBackByHoliday(ScheduleKind::Aux, item, day, nowKey)) {
         countDispatch();
         qm::letEventsRun();
         const QList<RelayStep> sequence = relaySequence(item.action);

@@ -39,6 +39,9 @@ public:
                        const SpreadModel* auxTable = nullptr, QObject* parent = nullptr);
     // The tables read from now on; a missing table reads as an empty one.
     void setTables(const SpreadModel* buzzerTable, const SpreadModel* auxTable);
+    // The holidays table (HolidayCalendar): on a day it lists for a table, that
+    // table's items that fall due send nothing. None: no holidays.
+    void setHolidays(const SpreadModel* holidayTable);
 
     // 0 means no serial port: everything runs but nothing is sent.
     void setPortNumber(qint16 port) { portNumber = port; }
@@ -121,12 +124,17 @@ private:
     void logDispatch(ScheduleKind kind, const DueItem& item, const QString& nowKey,
                      const QString& letters, const Delivery& delivery) const;
     static void logNotTicked(ScheduleKind kind, const DueItem& item, const QString& nowKey);
+    // True when `day` is a holiday for the table: logs the item as held back and
+    // shows the holiday instead of sending (HolidayHold.cpp).
+    bool heldBackByHoliday(ScheduleKind kind, const DueItem& item, const QDate& day,
+                           const QString& nowKey);
     void dispatchBuzzer(const DueItem& item, const QDateTime& at, const QString& nowKey);
     void dispatchAux(const DueItem& item, const QDateTime& at, const QString& nowKey);
     void showNext(ScheduleKind kind);
 
     QPointer<const SpreadModel> buzzerTable;
     QPointer<const SpreadModel> auxTable;
+    QPointer<const SpreadModel> holidayTable;
     SendCommand sendCommand;
     qint16 portNumber = 0;
     TableState buzzer;

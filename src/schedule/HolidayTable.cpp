@@ -1,0 +1,117 @@
+#include "HolidayTable.h"
+
+#include "HolidayCalendar.h"
+#include "ScheduleFiles.h"
+#include "SpreadGrid.h"
+#include "SpreadModel.h"
+#include "common/AlarmCode.h"
+#include "common/Logging.h"
+#include "common/PlatformPaths.h"
+
+#include <QFileInfo>
+
+namespace {
+constexpr double DateWidth = 10;
+constexpr double YearlyWidth = 6.5;
+constexpr double BuzzerWidth = 6.5;
+constexpr double AuxWidth = 4.5;
+constexpr double DescriptionWidth = 30;
+
+// The addressed rows (`row`, or every row for -1) get date cells and boxes.
+void formatRows(SpreadGrid& grid, int row) {
+    grid.setRow(row);
+    grid.setRow2(row);
+    grid.setCol(HolidayFromCol);
+    grid.setCol2(HolidayToCol);
+    grid.setBlockMode(true);
+    grid.setCellType(CellFormat::date());
+    grid.setCol(HolidayYearlyCol);
+    grid.setCol2(HolidayAuxCol);
+    grid.setCellType(CellFormat::checkBox(true));
+    grid.setCol2(HolidayYearlyCol);
+    grid.setValue(false);
+    grid.setCol(HolidayBuzzerCol);
+    grid.setCol2(HolidayAuxCol);
+    grid.setValue(true);
+    grid.setBlockMode(false);
+}
+} // namespace
+
+QStringList holidayHeaders() {
+    return {QStringLiteral("FROM"),   QStringLiteral("TO"),  QStringLiteral("YEARLY"),
+            QStringLiteral("BUZZER"), QStringLiteral("AUX"), QStringLiteral("DESCRIPTION")};
+}
+
+void setUpHolidayTable(SpreadGrid& grid) {
+    grid.setMaxRows(HolidayRows);
+    const QStringList headers = holidayHeaders();
+    grid.setRow(0);
+    for (int col = 1; col <= HolidayCols; ++col) {
+        grid.setCol(col);
+        grid.setText(headers.at(col - 1));
+    }
+    formatRows(grid, -1);
+    grid.setColWidth(HolidayFromCol, DateWidth);
+    grid.setColWidth(HolidayToCol, DateWidth);
+    grid.setColWidth(HolidayYearlyCol, YearlyWidth);
+    grid.setColWidth(HolidayBuzzerCol, BuzzerWidth);
+    grid.setColWidth(HolidayAuxCol, AuxWidth);
+    grid.setColWidth(HolidayDescriptionCol, DescriptionWidth);
+    grid.setSaveFilledRowsOnly(true);
+}
+
+void formatHolidayRow(SpreadGrid& grid) {
+    formatRows(grid, grid.Row());
+}
+
+QString holidayFilePath(const QString& DataDrive) {
+    return qm::dataPath(DataDrive, QStringLiteral("\\QUELMARK\\HOLIDAY.DAT"));
+}
+
+bool loadHolidays(SpreadGrid& grid, const QString& DataDrive) {
+    const QString path = holidayFilePath(DataDrive);
+    if (!QFileInfo::exists(path)) {
+        qCInfo(lcSchedule).noquote() << path << "not there: no holidays";
+        grid.setMaxRows(HolidayRows);
+        return false;
+    }
+    return loadTableFile(grid, path, HolidayRows);
+}
+
+bool saveHolidays(SpreadGrid& grid, const QString& DataDrive) {
+    const QString path = holidayFilePath(DataDrive);
+    if (grid.cells().lastRowWithData() == 0 && !QFileInfo::exists(path))
+        return true;
+    if (grid.SaveToFile(path, true))
+        return true;
+    AlarmCode::ShowMessage(QStringLiteral("~Error Saving Holidays"));
+    return false;
+}
+
+QList<int> sortAndCheckHolidays(SpreadGrid& grid) {
+    grid.setRow(-1);
+    grid.setCol(-1);
+    grid.setSortBy(0);
+    grid.setSortKey(1, HolidayFromCol);
+    grid.setSortKeyOrder(1, 1);
+    grid.setAction(SpreadGrid::ActionSort);
+    const QList<int> refused = invalidHolidayRows(grid.cells());
+    if (!refused.isEmpty()) {
+        qCWarning(lcSchedule).noquote() << "holiday rows with TO before FROM:" << refused;
+        AlarmCode::ShowMessage(holidayOrderMessage(refused));
+    }
+    return refused;
+}
+
+QString holidayOrderMessage(const QList<int>& rows) {
+    QStringList numbers;
+    for (int row : rows)
+        numbers << QString::number(row);
+    if (rows.size() == 1)
+        return QStringLiteral("~Holiday Row %1: TO Is Before FROM. The Row Silences Nothing "
+                              "Until It Is Corrected.")
+            .arg(numbers.first());
+    return QStringLiteral("~Holiday Rows %1: TO Is Before FROM. These Rows Silence Nothing "
+                          "Until They Are Corrected.")
+        .arg(numbers.join(QStringLiteral(", ")));
+}

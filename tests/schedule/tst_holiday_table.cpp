@@ -1,0 +1,250 @@
+#include "ScheduleTestSupport.h"
+#include "ScriptedPresenter.h"
+#include "schedule/HolidayCalendar.h"
+#include "schedule/HolidayTable.h"
+#include "schedule/ScheduleEditing.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The holidays table: its cells, its file HOLIDAY.DAT on a real drive folder, its
+// leave handler and editing keys.
+class TestHolidayTable : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir drive;
+    ScriptedPresenter boxes;
+    std::unique_ptr<qm::ScopedPresenter> presenterGuard;
+    const QString DataDrive = QStringLiteral("H:");
+
+    QString file() const { return holidayFilePath(DataDrive); }
+
+    static void putHoliday(SpreadGrid& grid, int row, const QString& from, const QString& to,
+                           const QString& ticks, const QString& description) {
+        SpreadModel& cells = grid.cells();
+        cells.setCellText(row, HolidayFromCol, from);
+        cells.setCellText(row, HolidayToCol, to);
+        for (int i = 0; i < 3; ++i)
+            cells.setCellText(row, HolidayYearlyCol + i, ticks.mid(i, 1));
+        cells.setCellText(row, HolidayDescriptionCol, description);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(drive.isValid());
+        qputenv("QUELLMARK_DRIVE_H", drive.path().toLocal8Bit());
+        presenterGuard = std::make_unique<qm::ScopedPresenter>(boxes);
+    }
+    void init() {
+        boxes.boxes.clear();
+        boxes.answers.clear();
+        QDir(drive.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(drive.filePath("QUELMARK")));
+    }
+
+    void setUpGivesHeadersKindsAndTicks() {
+        SpreadGrid grid(nullptr, HolidayRows, HolidayCols);
+        setUpHolidayTable(grid);
+        QCOMPARE(grid.MaxRows(), 120);
+        QCOMPARE(grid.MaxCols(), 6);
+        QCOMPARE(rowTexts(grid, 0),
+                 (QStringList{"FROM", "TO", "YEARLY", "BUZZER", "AUX", "DESCRIPTION"}));
+        QCOMPARE(rowTexts(grid, 1), (QStringList{"", "", "0", "1", "1", ""}));
+        QCOMPARE(rowTexts(grid, 120), (QStringList{"", "", "0", "1", "1", ""}));
+        QCOMPARE(grid.cells().cell(7, HolidayToCol).format.kind, CellKind::Date);
+        QCOMPARE(grid.cells().cell(7, HolidayAuxCol).format.kind, CellKind::CheckBox);
+    }
+
+    void dateCellsTakeOnlyRealDates_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("a date") << "2027-05-01"
+                                << "2027-05-01";
+        QTest::newRow("29 February of a leap year") << "2028-02-29"
+                                                    << "2028-02-29";
+        QTest::newRow("29 February of a common year") << "2027-02-29"
+                                                      << "2026-01-01";
+        QTest::newRow("31 April") << "2027-04-31"
+                                  << "2026-01-01";
+        QTest::newRow("month 13") << "2027-13-01"
+                                  << "2026-01-01";
+        QTest::newRow("short form") << "2027-5-1"
+                                    << "2026-01-01";
+        QTest::newRow("another order") << "01.05.2027"
+                                       << "2026-01-01";
+        QTest::newRow("blanks around") << " 2027-05-01 "
+                                       << "2027-05-01";
+        QTest::newRow("cleared") << ""
+                                 << "";
+    }
+    void dateCellsTakeOnlyRealDates() {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        SpreadGrid grid(nullptr, HolidayRows, HolidayCols);
+        setUpHolidayTable(grid);
+        grid.cells().setCellText(3, HolidayFromCol, "2026-01-01");
+        // Typed through the cell's editor, as the operator types it.
+        const QModelIndex index = grid.model()->index(2, HolidayFromCol - 1);
+        std::unique_ptr<QWidget> editor(grid.itemDelegateForIndex(index)->createEditor(
+            grid.viewport(), QStyleOptionViewItem(), index));
+        auto* line = qobject_cast<QLineEdit*>(editor.get());
+        QVERIFY(line);
+        line->setText(typed.trimmed()); // the editor takes no blanks; the model trims
+        grid.itemDelegateForIndex(index)->setModelData(line, grid.model(), index);
+        QCOMPARE(grid.cellText(3, HolidayFromCol), typed == "cleared" ? "" : kept);
+        // The table data refuses the same texts from any other writer.
+        grid.cells().setCellText(4, HolidayToCol, "2026-01-01");
+        grid.cells().setCellText(4, HolidayToCol, typed);
+        QCOMPARE(grid.cellText(4, HolidayToCol), kept);
+    }
+
+    void fileRoundTripHoldsOnlyRowsWithData() {
+        SpreadGrid saved(nullptr, HolidayRows, HolidayCols);
+        setUpHolidayTable(saved);
+        putHoliday(saved, 1, "2026-12-24", "2027-01-02", "111", "Christmas, \"week\"");
+        putHoliday(saved, 3, "2027-05-01", "", "001", "May Day");
+        putHoliday(saved, 4, "2028-02-29", "", "110", QStringLiteral("Schaltjahr – 閏日"));
+        QVERIFY(saveHolidays(saved, DataDrive));
+        QVERIFY(boxes.boxes.isEmpty()); // a successful save adds no box
+        QCOMPARE(readBytes(file()), QByteArray("FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION\r\n"
+                                               "2026-12-24,2027-01-02,1,1,1,\"Christmas, "
+                                               "\"\"week\"\"\"\r\n"
+                                               "2027-05-01,,0,0,1,May Day\r\n"
+                                               "2028-02-29,,1,1,0,") +
+                                        QStringLiteral("Schaltjahr – 閏日").toUtf8() + "\r\n");
+
+        SpreadGrid loaded(nullptr, HolidayRows, HolidayCols);
+        setUpHolidayTable(loaded);
+        putHoliday(loaded, 9, "2030-01-01", "", "111", "replaced");
+        QVERIFY(!loadHolidays(loaded, DataDrive));
+        QCOMPARE(loaded.MaxRows(), 120);
+        QCOMPARE(rowTexts(loaded, 1), rowTexts(saved, 1));
+        QCOMPARE(rowTexts(loaded, 2), rowTexts(saved, 3));
+        QCOMPARE(rowTexts(loaded, 3), rowTexts(saved, 4));
+        // Rows past the file's take the set-up of a new row, cell kinds included.
+        QCOMPARE(rowTexts(loaded, 9), (QStringList{"", "", "0", "1", "1", ""}));
+        QCOMPARE(loaded.cells().cell(9, HolidayFromCol).format.kind, CellKind::Date);
+    }
+
+    void missingFileMeansNoHolidaysAndNoNewFile() {
+        SpreadGrid grid(nullptr, HolidayRows, HolidayCols);
+        setUpHolidayTable(grid);
+        QVERIFY(!loadHolidays(grid, DataDrive)); // not a problem
+        QCOMPARE(grid.cells().lastRowWithData(), 0);
+        QVERIFY(saveHolidays(grid, DataDrive));
+        QVERIFY(!QFileInfo::exists(file())); // a plant without holidays gets no file
+        QVERIFY(boxes.boxes.isEmpty());
+        // Once the file is there, emptying the table writes the header alone.
+        putHoliday(grid, 1, "2027-05-01", "", "011", "May Day");
+        QVERIFY(saveHolidays(grid, DataDrive));
+        grid.cells().deleteRow(1);
+        QVERIFY(saveHolidays(grid, DataDrive));
+        QCOMPARE(readBytes(file()), QByteArray("FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION\r\n"));
+    }
+
+    void badRowsAreLeftOutAndTheFileKept() {
+        QVERIFY(writeBytes(file(), "FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION\r\n"
+                                   "2027-02-29,,0,1,1,Not a day\r\n"
+                                   "2027-05-01,,0,1,1,May Day\r\n"
+                                   "2027-08-02,2027-08-13,maybe,1,1,Shutdown\r\n"
+                                   "2028-02-29,,1,1,1,Leap\r\n"));
+        SpreadGrid grid(nullptr, HolidayRows, HolidayCols);
+        setUpHolidayTable(grid);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("line 2 left out: column 1: "
+                                                              "\"2027-02-29\" is not a date"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("line 4 left out: column 3"));
+        QVERIFY(loadHolidays(grid, DataDrive)); // a problem: rows left out
+        QCOMPARE(grid.cellText(1, HolidayDescriptionCol), "May Day");
+        QCOMPARE(grid.cellText(2, HolidayDescriptionCol), "Leap");
+        QCOMPARE(grid.cells().lastRowWithData(), 2);
+        // The file the operator typed is kept beside the one the next save writes.
+        QVERIFY(saveHolidays(grid, DataDrive));
+        const QStringList kept =
+            QDir(drive.filePath("QUELMARK")).entryList({"HOLIDAY.DAT.unread-*"});
+        QCOMPARE(kept.size(), 1);
+    }
+
+    void unreadableFileLeavesTheTable_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("binary") << QByteArray("FROM,TO\0\x01\x02", 10);
+        QTest::newRow("not UTF-8") << QByteArray("FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION\r\n"
+                                                 "2027-05-01,,0,1,1,\xff\xfe\r\n");
+        QTest::newRow("a schedule file") << QByteArray(
+            "TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\r\n07:00,#####,1,1,1,1,1,0,0,\r\n");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void unreadableFileLeavesTheTable() {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(writeBytes(file(), bytes));
+        SpreadGrid grid(nullptr, HolidayRows, HolidayCols);
+        setUpHolidayTable(grid);
+        putHoliday(grid, 1, "2027-05-01", "", "011", "typed before");
+        const auto before = tableDump(grid);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot load .*HOLIDAY.DAT"));
+        QVERIFY(loadHolidays(grid, DataDrive));
+        QCOMPARE(tableDump(grid), before);
+    }
+
+    void failedSaveShowsItsOwnBox() {
+        QVERIFY(QDir(drive.filePath("QUELMARK")).removeRecursively());
+        SpreadGrid grid(nullptr, HolidayRows, HolidayCols);
+        setUpHolidayTable(grid);
+        putHoliday(grid, 1, "2027-05-01", "", "011", "May Day");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot save .*HOLIDAY.DAT"));
+        QVERIFY(!saveHolidays(grid, DataDrive));
+        QCOMPARE(boxes.texts(), QStringList{"Error Saving Holidays"});
+    }
+
+    void leavingSortsByFromAndNamesBackwardRows() {
+        SpreadGrid grid(nullptr, HolidayRows, HolidayCols);
+        setUpHolidayTable(grid);
+        putHoliday(grid, 1, "2027-08-02", "2027-08-13", "011", "Shutdown");
+        putHoliday(grid, 3, "2027-05-10", "2027-05-01", "011", "Backwards");
+        putHoliday(grid, 4, "2026-12-24", "2027-01-02", "111", "Christmas");
+        putHoliday(grid, 6, "2027-09-09", "2027-09-01", "011", "Also backwards");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("TO before FROM"));
+        QCOMPARE(sortAndCheckHolidays(grid), (QList<int>{2, 4}));
+        QCOMPARE(grid.cellText(1, HolidayDescriptionCol), "Christmas");
+        QCOMPARE(grid.cellText(2, HolidayDescriptionCol), "Backwards");
+        QCOMPARE(grid.cellText(3, HolidayDescriptionCol), "Shutdown");
+        QCOMPARE(grid.cellText(4, HolidayDescriptionCol), "Also backwards");
+        QCOMPARE(boxes.texts(), QStringList{"Holiday Rows 2, 4: TO Is Before FROM. These Rows "
+                                            "Silence Nothing Until They Are Corrected."});
+        QCOMPARE(qm::BoxStyle::iconOf(boxes.boxes.front().style), qm::BoxStyle::Critical);
+
+        boxes.boxes.clear();
+        grid.cells().setCellText(4, HolidayToCol, "");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("TO before FROM"));
+        QCOMPARE(sortAndCheckHolidays(grid), QList<int>{2});
+        QCOMPARE(boxes.texts(), QStringList{"Holiday Row 2: TO Is Before FROM. The Row Silences "
+                                            "Nothing Until It Is Corrected."});
+        boxes.boxes.clear();
+        grid.cells().setCellText(2, HolidayToCol, "2027-05-12");
+        QCOMPARE(sortAndCheckHolidays(grid), QList<int>{});
+        QVERIFY(boxes.boxes.isEmpty());
+    }
+
+    void insertedRowSilencesBothTables() {
+        SpreadGrid grid(nullptr, HolidayRows, HolidayCols);
+        setUpHolidayTable(grid);
+        putHoliday(grid, 1, "2027-05-01", "", "100", "May Day");
+        grid.setCurrentIndex(grid.model()->index(0, 0));
+        boxes.answers = {1};
+        int key = KeyInsert, shift = ShiftCtrlOnly;
+        handleScheduleKeyDown(grid, key, shift, formatHolidayRow);
+        QCOMPARE(rowTexts(grid, 1), (QStringList{"", "", "0", "1", "1", ""}));
+        QCOMPARE(grid.cellText(2, HolidayDescriptionCol), "May Day");
+        boxes.answers = {1};
+        grid.setCurrentIndex(grid.model()->index(0, 0));
+        handleScheduleKeyDown(grid, key = KeyDelete, shift, formatHolidayRow);
+        QCOMPARE(rowTexts(grid, 1), (QStringList{"2027-05-01", "", "1", "0", "0", "May Day"}));
+        QCOMPARE(rowTexts(grid, 120), (QStringList{"", "", "0", "1", "1", ""}));
+        QCOMPARE(grid.cells().cell(120, HolidayFromCol).format.kind, CellKind::Date);
+    }
+};
+
+QTEST_MAIN(TestHolidayTable)
+#include "tst_holiday_table.moc"
