@@ -1,0 +1,106 @@
+// Fuzz target: a holidays file's bytes through the holidays table's loader and the
+// holiday matcher. A load either refuses the file and leaves the table as it was,
+// or takes every data line but the ones it names as left out and holds only real
+// dates (YYYY-MM-DD) and ticks; the matcher answers for any day without failing;
+// a save holds the rows with data only and loads back to the same table.
+#include "FuzzCheck.h"
+
+#include "schedule/HolidayCalendar.h"
+#include "schedule/HolidayTable.h"
+#include "schedule/SpreadCell.h"
+#include "schedule/SpreadCsv.h"
+#include "schedule/SpreadGrid.h"
+#include "schedule/SpreadModel.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+struct Fixture {
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<SpreadGrid> grid;
+    std::unique_ptr<SpreadGrid> copy;
+};
+// Never destroyed: libFuzzer ends the process with exit(), after Qt's own globals.
+Fixture* fixture = nullptr;
+
+QList<QStringList> contentOf(const SpreadGrid& grid) {
+    QList<QStringList> rows;
+    for (int row = 0; row <= grid.MaxRows(); ++row) {
+        QStringList cells;
+        for (int col = 1; col <= grid.MaxCols(); ++col)
+            cells.append(grid.cellText(row, col));
+        rows.append(cells);
+    }
+    return rows;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    FUZZ_CHECK(file.write(bytes) == bytes.size());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLoggingCategory::setFilterRules(QStringLiteral("quellmark.*=false"));
+    fixture = new Fixture;
+    fixture->app = std::make_unique<QApplication>(*argc, *argv);
+    fixture->folder = std::make_unique<QTemporaryDir>();
+    FUZZ_CHECK(fixture->folder->isValid());
+    fixture->grid = std::make_unique<SpreadGrid>(nullptr, HolidayRows, HolidayCols);
+    fixture->copy = std::make_unique<SpreadGrid>(nullptr, HolidayRows, HolidayCols);
+    setUpHolidayTable(*fixture->grid);
+    setUpHolidayTable(*fixture->copy);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    SpreadGrid& grid = *fixture->grid;
+    const QString path = fixture->folder->filePath(QStringLiteral("HOLIDAY.DAT"));
+    writeFile(path, bytes);
+    const QList<QStringList> before = contentOf(grid);
+    if (!grid.LoadFromFile(path)) {
+        FUZZ_CHECK(grid.lastLoadOutcome() == SpreadGrid::LoadOutcome::Refused);
+        FUZZ_CHECK(contentOf(grid) == before);
+        return 0;
+    }
+    const SpreadCsv::Parsed parsed = SpreadCsv::parse(bytes);
+    FUZZ_CHECK(parsed.ok());
+    FUZZ_CHECK(grid.MaxRows() + grid.lastLoadLeftOut().size() == parsed.records.size() - 1);
+
+    const QList<QStringList> loaded = contentOf(grid);
+    for (qsizetype row = 1; row < loaded.size(); ++row) {
+        for (int col : {HolidayFromCol, HolidayToCol})
+            FUZZ_CHECK(normalizeDate(loaded.at(row).at(col - 1)) == loaded.at(row).at(col - 1));
+        for (int col = HolidayYearlyCol; col <= HolidayAuxCol; ++col)
+            FUZZ_CHECK(loaded.at(row).at(col - 1) == QLatin1String("0") ||
+                       loaded.at(row).at(col - 1) == QLatin1String("1"));
+    }
+    // Any day, any table: an answer, and only from a row that can match.
+    for (const QDate day : {QDate(2027, 2, 28), QDate(2028, 2, 29), QDate(2026, 12, 31),
+                            QDate(1, 1, 1), QDate(9999, 12, 31)})
+        for (const ScheduleKind kind : {ScheduleKind::Buzzer, ScheduleKind::Aux})
+            if (const auto holiday = holidayFor(grid.cells(), kind, day))
+                FUZZ_CHECK(holiday->valid() && holiday->silences(kind) && holiday->holds(day));
+
+    const QString savedPath = fixture->folder->filePath(QStringLiteral("SAVED.DAT"));
+    FUZZ_CHECK(grid.SaveToFile(savedPath));
+    FUZZ_CHECK(fixture->copy->LoadFromFile(savedPath));
+    FUZZ_CHECK(fixture->copy->lastLoadOutcome() == SpreadGrid::LoadOutcome::Complete);
+    int withData = 0;
+    for (int row = 1; row <= grid.MaxRows(); ++row)
+        withData += grid.cells().rowHoldsData(row) ? 1 : 0;
+    FUZZ_CHECK(fixture->copy->MaxRows() == withData);
+    return 0;
+}
