@@ -30,6 +30,10 @@ shot() {
     E2E_PIDS+=("$pid")
     win=$(wait_for_window "^QUELLMARK  \| Drive=C: \| Port=1" 30) || fail "no main window"
     sleep 3
+    if [ -n "${SHOT_BEFORE:-}" ]; then
+        eval "$SHOT_BEFORE"
+        sleep 1
+    fi
     import -window "$win" "$out/$file"
     xdotool windowfocus --sync "$win" 2>/dev/null || true
     xdotool type --delay 80 "x5655"
@@ -38,3 +42,15 @@ shot() {
 }
 shot main-window.png 1 C:
 shot panel-mode.png 1 C: PANEL
+
+# The Holidays tab, on a holidays file written for this picture only: a click on
+# the third tab before the picture is taken.
+holidays="$QUELLMARK_DRIVE_C/QUELMARK/HOLIDAY.DAT"
+printf '%s\r\n' "FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION" \
+    "2026-12-24,2027-01-02,1,1,1,Christmas week" \
+    "2027-05-01,,0,1,1,May Day" \
+    "2027-06-18,,0,0,1,Relay service (buzzer stays on)" \
+    "2027-08-02,2027-08-13,0,1,1,Summer shutdown" >"$holidays"
+SHOT_BEFORE="xdotool mousemove --window \$win ${HOLIDAYS_TAB_X:-215} ${HOLIDAYS_TAB_Y:-97} click 1"
+shot holidays-tab.png 1 C:
+rm -f "$holidays"

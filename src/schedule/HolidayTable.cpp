@@ -12,9 +12,9 @@
 
 namespace {
 constexpr double DateWidth = 10;
-constexpr double YearlyWidth = 6.5;
-constexpr double BuzzerWidth = 6.5;
-constexpr double AuxWidth = 4.5;
+constexpr double YearlyWidth = 8;
+constexpr double BuzzerWidth = 8.5;
+constexpr double AuxWidth = 5;
 constexpr double DescriptionWidth = 30;
 
 // The addressed rows (`row`, or every row for -1) get date cells and boxes.
