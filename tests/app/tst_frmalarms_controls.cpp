@@ -4,6 +4,7 @@
 #include "app/AlarmApplication.h"
 #include "common/Clock.h"
 #include "schedule/SpreadGrid.h"
+#include "schedule/SpreadModel.h"
 #include "scheduler/Scheduler.h"
 
 #include <QLabel>
@@ -194,6 +195,48 @@ private slots:
         qunsetenv("QUELLMARK_PRINT_PDF");
         QVERIFY(QFileInfo(pdf).size() > 0);
         QCOMPARE(AGrid.printSettings().PrintJobName, QStringLiteral("Aux Relay Schedule"));
+    }
+
+    void holidaysLoadSaveAndPrintWithTheWindow() {
+        const QString file = drive.filePath("QUELMARK/HOLIDAY.DAT");
+        QFile::remove(file);
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION\r\n2027-05-01,,0,1,1,May Day\r\n");
+        }
+        QTemporaryDir out;
+        const QString pdf = out.filePath("print.pdf");
+        qputenv("QUELLMARK_PRINT_PDF", pdf.toLocal8Bit());
+        auto app = start("0 C:");
+        QVERIFY(app);
+        SpreadGrid& HGrid = grid(*app, "HGrid");
+        QCOMPARE(HGrid.cellText(1, 6), QStringLiteral("May Day"));
+        QCOMPARE(label(*app, "Display").text(), QStringLiteral("READY."));
+        control<QTabWidget>(app->window(), "Tabs").setCurrentIndex(2);
+        button(*app, "cmdPrint").click();
+        qunsetenv("QUELLMARK_PRINT_PDF");
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QCOMPARE(HGrid.printSettings().PrintJobName, QStringLiteral("Plant Holidays"));
+
+        HGrid.cells().setCellText(2, 1, "2026-12-24");
+        button(*app, "cmdSaveSchedule").click();
+        QCOMPARE(boxes.texts(), QStringList{"Schedule Saved"}); // no box of its own
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().contains("2026-12-24,,0,1,1,\r\n"));
+        saved.close();
+        QFile::remove(file);
+    }
+
+    void noHolidaysFileIsWrittenWithoutHolidays() {
+        QFile::remove(drive.filePath("QUELMARK/HOLIDAY.DAT"));
+        auto app = start("0 C:");
+        QVERIFY(app);
+        button(*app, "cmdSaveSchedule").click();
+        QCOMPARE(boxes.texts(), QStringList{"Schedule Saved"});
+        QVERIFY(QFileInfo::exists(drive.filePath("QUELMARK/ALARM.DAT")));
+        QVERIFY(!QFileInfo::exists(drive.filePath("QUELMARK/HOLIDAY.DAT")));
     }
 
     void returningFromAboutActivatesAgain() {

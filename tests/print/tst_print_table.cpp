@@ -138,20 +138,25 @@ private slots:
     void printButtonPrintsTheShowingTab_data() {
         QTest::addColumn<int>("tab");
         QTest::addColumn<bool>("aux");
+        QTest::addColumn<bool>("holidays"); // the window has a holidays table
         QTest::addColumn<QString>("title");
-        QTest::newRow("buzzer tab") << 0 << false << "Lunch/Break Buzzer Schedule";
-        QTest::newRow("aux tab") << 1 << true << "Aux Relay Schedule";
-        QTest::newRow("any other tab") << 2 << true << "Aux Relay Schedule";
+        QTest::newRow("buzzer tab") << 0 << false << true << "Lunch/Break Buzzer Schedule";
+        QTest::newRow("aux tab") << 1 << true << true << "Aux Relay Schedule";
+        QTest::newRow("holidays tab") << 2 << false << true << "Plant Holidays";
+        QTest::newRow("any other tab") << 3 << true << true << "Aux Relay Schedule";
+        QTest::newRow("third tab, no holidays table") << 2 << true << false << "Aux Relay Schedule";
     }
 
     void printButtonPrintsTheShowingTab() {
         QFETCH(int, tab);
         QFETCH(bool, aux);
+        QFETCH(bool, holidays);
         QFETCH(QString, title);
-        SpreadGrid buzzer, auxGrid;
-        printShowingTab(tab, buzzer, auxGrid);
+        SpreadGrid buzzer, auxGrid, holidayGrid;
+        printShowingTab(tab, buzzer, auxGrid, holidays ? &holidayGrid : nullptr);
         QCOMPARE(calls.size(), 1);
-        QCOMPARE(calls.first().grid, aux ? &auxGrid : &buzzer);
+        const bool holidayPrint = holidays && tab == 2;
+        QCOMPARE(calls.first().grid, holidayPrint ? &holidayGrid : aux ? &auxGrid : &buzzer);
         QCOMPARE(calls.first().settings.PrintJobName, title);
         QCOMPARE(calls.first().settings.PrintType, 0);
         QCOMPARE(calls.first().settings.PrintPageStart, 0);
