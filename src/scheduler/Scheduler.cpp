@@ -62,10 +62,12 @@ QString Scheduler::search(ScheduleKind kind, const QDateTime& at, SearchFrom fro
     s.row = event.row;
     // A time ahead of the search falls due today; a wrap to row 1 on a later day.
     s.dueKey.clear();
+    s.dueDate = {};
     if (isScheduleTime(event.time)) {
         const int order = QString::compare(event.time, now);
         const bool today = from == SearchFrom::After ? order > 0 : order >= 0;
-        s.dueKey = minuteKey(today ? at.date() : at.date().addDays(1), event.time);
+        s.dueDate = today ? at.date() : at.date().addDays(1);
+        s.dueKey = minuteKey(s.dueDate, event.time);
     }
     const QString id = alarmIdText(event.row);
     if (kind == ScheduleKind::Buzzer)
@@ -177,9 +179,8 @@ void Scheduler::catchUp(ScheduleKind kind, const QDateTime& at, const QString& n
     const TableState& s = state(kind);
     if (s.dueKey.isEmpty())
         return;
-    const QDate dueDate = QDate::fromString(s.dueKey.left(10), QStringLiteral("yyyy-MM-dd"));
     const bool missed = nowKey > s.dueKey;
-    const bool clockWentBack = dueDate > at.date().addDays(1);
+    const bool clockWentBack = s.dueDate > at.date().addDays(1);
     if (!missed && !clockWentBack)
         return;
     qCWarning(lcScheduler).noquote()

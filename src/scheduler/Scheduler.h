@@ -109,6 +109,7 @@ private:
         QString action;     // AlarmPattern / AuxAction
         int row = 0;        // AlarmRow / AuxRow
         QString dueKey;     // "yyyy-MM-dd HH:mm" when `next` falls due; empty: never
+        QDate dueDate;      // its date
         QString handledKey; // "yyyy-MM-dd HH:mm" of the item handled last
     };
     // The item that fell due, as it stood when its minute came: its time, action,
