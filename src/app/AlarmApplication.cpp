@@ -1,16 +1,32 @@
 #include "AlarmApplication.h"
 
+#include "WindowRefresh.h"
+
 #include "print/PrintEngine.h"
+
+#include <QtGlobal>
 
 namespace {
 constexpr int TickMs = 800;
+
+// QUELLMARK_MINUTE_TIMER=off leaves dispatch to the 800 ms tick alone; only the
+// benchmark sets it, to show what the minute timer gains.
+bool minuteTimerWanted() {
+    return qEnvironmentVariable("QUELLMARK_MINUTE_TIMER").compare(u"off", Qt::CaseInsensitive) != 0;
+}
 } // namespace
 
 AlarmApplication::AlarmApplication(QString commandLine, QObject* parent) : QObject(parent) {
     installPrintEngine();
+    installWindowRefresh();
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(TickMs);
-    connect(&Timer1, &QTimer::timeout, &scheduler, &Scheduler::Timer1_Timer);
+    // Started afresh as it fires: Qt fires no timer again while its own handler is
+    // still running, and a box opened inside a tick would otherwise stop the clock.
+    connect(&Timer1, &QTimer::timeout, &scheduler, [this] {
+        Timer1.start();
+        scheduler.Timer1_Timer();
+    });
     scheduler.setSendCommand([this](const QString& text) { return port.Output(text); });
     connect(&port, &CommPort::OnComm, &replies, &ReplyHandler::CommPort_OnComm);
 
@@ -19,16 +35,22 @@ AlarmApplication::AlarmApplication(QString commandLine, QObject* parent) : QObje
     // The clock stops before the program's end is passed on.
     connect(mainWindow.get(), &frmAlarms::programEnded, this, [this](int exitCode) {
         Timer1.stop();
+        scheduler.stopMinuteTimer();
         emit programEnded(exitCode);
     });
 }
 
-AlarmApplication::~AlarmApplication() = default;
+AlarmApplication::~AlarmApplication() {
+    removeWindowRefresh();
+}
 
 frmAlarms::LoadResult AlarmApplication::start() {
     const frmAlarms::LoadResult result = mainWindow->Form_Load();
-    if (result == frmAlarms::LoadResult::Running)
+    if (result == frmAlarms::LoadResult::Running) {
         Timer1.start();
+        if (minuteTimerWanted())
+            scheduler.startMinuteTimer();
+    }
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/Logging.h"
+#include "common/Pause.h"
 #include "common/PlatformPaths.h"
 #include "common/RunTimeError.h"
 
@@ -217,6 +218,10 @@ void CommPort::onReadyRead() {
 
 void CommPort::raiseOnComm() {
     raiseQueued = false;
+    if (qm::pauseRunning()) { // the reply handler runs once the wait is over
+        pendingTimer.start();
+        return;
+    }
     if (!port.isOpen() || port.bytesAvailable() <= 0)
         return;
     emit OnComm();
@@ -243,6 +248,10 @@ void CommPort::onErrorOccurred(QSerialPort::SerialPortError error) {
 }
 
 void CommPort::onDeviceLost() {
+    if (qm::pauseRunning()) { // closed once the wait is over, between handlers
+        QTimer::singleShot(0, this, &CommPort::onDeviceLost);
+        return;
+    }
     lossQueued = false;
     if (!wantOpen || !lost)
         return;

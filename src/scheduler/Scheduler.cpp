@@ -17,6 +17,8 @@
 namespace {
 const QString CommandSent = QStringLiteral("COMMAND SENT");
 constexpr float AuxDelaySeconds = 9;
+// cron's rule: a clock set back by up to this much repeats nothing already sent.
+constexpr qint64 LargestQuietStepBackMs = 3 * 60 * 60 * 1000;
 
 // A local date and minute, "yyyy-MM-dd HH:mm"; ordered as text, free of time zones,
 // so a minute that a clock change repeats is still the same minute.
@@ -26,10 +28,17 @@ QString minuteKey(const QDate& date, const QString& minute) {
 QString minuteKey(const QDateTime& at) {
     return minuteKey(at.date(), minuteText(at));
 }
+// The wall clock's reading as a count of milliseconds, free of time zones: a
+// daylight-saving change in autumn reads as a step back.
+qint64 wallClockMs(const QDateTime& at) {
+    return at.date().toJulianDay() * qint64{86'400'000} + at.time().msecsSinceStartOfDay();
+}
 } // namespace
 
 Scheduler::Scheduler(const SpreadModel* buzzerTable, const SpreadModel* auxTable, QObject* parent)
-    : QObject(parent), buzzerTable(buzzerTable), auxTable(auxTable) {}
+    : QObject(parent), buzzerTable(buzzerTable), auxTable(auxTable) {
+    connect(&minuteTimer, &MinuteTimer::minuteStarted, this, &Scheduler::MinuteTimer_Timer);
+}
 
 void Scheduler::setTables(const SpreadModel* buzzer, const SpreadModel* aux) {
     buzzerTable = buzzer;
@@ -53,10 +62,12 @@ QString Scheduler::search(ScheduleKind kind, const QDateTime& at, SearchFrom fro
     s.row = event.row;
     // A time ahead of the search falls due today; a wrap to row 1 on a later day.
     s.dueKey.clear();
+    s.dueDate = {};
     if (isScheduleTime(event.time)) {
         const int order = QString::compare(event.time, now);
         const bool today = from == SearchFrom::After ? order > 0 : order >= 0;
-        s.dueKey = minuteKey(today ? at.date() : at.date().addDays(1), event.time);
+        s.dueDate = today ? at.date() : at.date().addDays(1);
+        s.dueKey = minuteKey(s.dueDate, event.time);
     }
     const QString id = alarmIdText(event.row);
     if (kind == ScheduleKind::Buzzer)
@@ -104,19 +115,60 @@ void Scheduler::showNext(ScheduleKind kind) {
 void Scheduler::Timer1_Timer() {
     const QDateTime at = qm::clock().now();
     emit clockTextChanged(at.time().toString(QStringLiteral("HH:mm:ss")));
+    minuteTimer.checkArming();
+    dispatchDue(at);
+}
+
+void Scheduler::MinuteTimer_Timer() {
+    // Armed again first: whatever this dispatch runs into, the next minute comes. A
+    // firing a little early on the wall clock finds the boundary just ahead and so
+    // fires again on it.
+    minuteTimer.start();
+    dispatchDue(qm::clock().now());
+}
+
+// The one dispatch of both timers. Both items are taken, and their letters sent,
+// before anything else may run: the waits between the letters only paint the
+// window. Other handlers get their turn once every letter is on the line.
+void Scheduler::dispatchDue(const QDateTime& at) {
+    followClockStep(at);
     const QString nowKey = minuteKey(at);
     catchUp(ScheduleKind::Buzzer, at, nowKey);
     catchUp(ScheduleKind::Aux, at, nowKey);
-    // Both items are taken before the tick first lets events run, so that nothing
-    // running there (a nested tick, an activation, a re-sort) can take or move them.
     DueItem buzzerItem;
     DueItem auxItem;
     const bool buzzerDue = takeDueItem(ScheduleKind::Buzzer, at, nowKey, buzzerItem);
     const bool auxDue = takeDueItem(ScheduleKind::Aux, at, nowKey, auxItem);
-    if (buzzerDue)
-        dispatchBuzzer(buzzerItem, at, nowKey);
-    if (auxDue)
-        dispatchAux(auxItem, at, nowKey);
+    if (buzzerDue) {
+        sendBuzzer(buzzerItem, at, nowKey);
+        showNext(ScheduleKind::Buzzer);
+    }
+    if (auxDue) {
+        sendAux(auxItem, at, nowKey);
+        showNext(ScheduleKind::Aux);
+    }
+    if (buzzerDue || auxDue)
+        qm::letEventsRun();
+}
+
+// A clock set back by more than three hours (a wrong clock corrected) searches both
+// tables afresh from the new time, so the items still ahead sound; a smaller step
+// back keeps each table's next item, which lies after everything already sent.
+void Scheduler::followClockStep(const QDateTime& at) {
+    const QDateTime previous = lastReading;
+    lastReading = at;
+    if (!previous.isValid() || wallClockMs(previous) - wallClockMs(at) <= LargestQuietStepBackMs)
+        return;
+    qCWarning(lcScheduler).noquote()
+        << QStringLiteral("clock set back from %1 to %2; searching both tables afresh")
+               .arg(minuteKey(previous), minuteKey(at));
+    for (const ScheduleKind kind : {ScheduleKind::Buzzer, ScheduleKind::Aux}) {
+        if (state(kind).dueKey.isEmpty())
+            continue;                   // no search made yet: activation makes the first
+        state(kind).handledKey.clear(); // the minute handled last lies ahead again
+        search(kind, at, SearchFrom::AtOrAfter);
+        showNext(kind);
+    }
 }
 
 // A minute that no tick saw (suspend, clock stepped forward, the hour a clock change
@@ -127,9 +179,8 @@ void Scheduler::catchUp(ScheduleKind kind, const QDateTime& at, const QString& n
     const TableState& s = state(kind);
     if (s.dueKey.isEmpty())
         return;
-    const QDate dueDate = QDate::fromString(s.dueKey.left(10), QStringLiteral("yyyy-MM-dd"));
     const bool missed = nowKey > s.dueKey;
-    const bool clockWentBack = dueDate > at.date().addDays(1);
+    const bool clockWentBack = s.dueDate > at.date().addDays(1);
     if (!missed && !clockWentBack)
         return;
     qCWarning(lcScheduler).noquote()
@@ -242,33 +293,31 @@ void Scheduler::logNotTicked(ScheduleKind kind, const DueItem& item, const QStri
                                          .arg(item.row);
 }
 
-void Scheduler::dispatchBuzzer(const DueItem& item, const QDateTime& at, const QString& nowKey) {
-    if (appliesOn(item, at.date()) &&
-        !heldBackByHoliday(ScheduleKind::Buzzer, item, at.date(), nowKey)) {
-        countDispatch();
-        qm::letEventsRun();
-        if (const auto letter = buzzerLetter(item.action)) {
-            Delivery delivery;
-            if (portNumber != 0 && !letter->isEmpty())
-                delivery.add(*letter, send(*letter));
-            logDispatch(ScheduleKind::Buzzer, item, nowKey, *letter, delivery);
-        } else {
-            qCWarning(lcScheduler).noquote()
-                << QStringLiteral("%1 buzzer row %2 \"%3\": no letter for that many seconds; "
-                                  "nothing sent")
-                       .arg(nowKey)
-                       .arg(item.row)
-                       .arg(item.action);
-        }
-    } else {
+void Scheduler::sendBuzzer(const DueItem& item, const QDateTime& at, const QString& nowKey) {
+    if (!appliesOn(item, at.date())) {
         logNotTicked(ScheduleKind::Buzzer, item, nowKey);
+        return;
     }
-    qm::letEventsRun();
-    showNext(ScheduleKind::Buzzer);
+    if (heldBackByHoliday(ScheduleKind::Buzzer, item, at.date(), nowKey))
+        return;
+    countDispatch();
+    const auto letter = buzzerLetter(item.action);
+    if (!letter) {
+        qCWarning(lcScheduler).noquote()
+            << QStringLiteral("%1 buzzer row %2 \"%3\": no letter for that many seconds; "
+                              "nothing sent")
+                   .arg(nowKey)
+                   .arg(item.row)
+                   .arg(item.action);
+        return;
+    }
+    Delivery delivery;
+    if (portNumber != 0 && !letter->isEmpty())
+        delivery.add(*letter, send(*letter));
+    logDispatch(ScheduleKind::Buzzer, item, nowKey, *letter, delivery);
 }
 
-void Scheduler::dispatchAux(const DueItem& item, const QDateTime& at, const QString& nowKey) {
-    qm::letEventsRun();
+void Scheduler::sendAux(const DueItem& item, const QDateTime& at, const QString& nowKey) {
     Pause(AuxDelaySeconds); // the relay follows the buzzer by nine seconds
     // The box of the day the wait ends on decides. Only a first tick late in 23:59
     // ends it on the next day; the log says so, as the outcome would puzzle otherwise.
@@ -279,31 +328,37 @@ void Scheduler::dispatchAux(const DueItem& item, const QDateTime& at, const QStr
                    .arg(nowKey)
                    .arg(item.row)
                    .arg(day.toString(QStringLiteral("yyyy-MM-dd dddd")));
-    // The holiday of that same day decides too.
-    if (appliesOn(item, day) && !heldBackByHoliday(ScheduleKind::Aux, item, day, nowKey)) {
-        countDispatch();
-        qm::letEventsRun();
-        const QList<RelayStep> sequence = relaySequence(item.action);
-        Delivery delivery;
-        if (sequence.isEmpty()) {
-            const QString letter = relayLetter(item.action);
-            if (portNumber != 0 && !letter.isEmpty())
-                delivery.add(letter, send(letter));
-            logDispatch(ScheduleKind::Aux, item, nowKey, letter, delivery);
-        } else {
-            QString letters;
-            for (const RelayStep& step : sequence)
-                letters += step.letter;
-            if (portNumber != 0)
-                CircuitLetters::playRelaySequence(sequence, [&](const QString& letter) {
-                    if (!letter.isEmpty())
-                        delivery.add(letter, send(letter));
-                });
-            logDispatch(ScheduleKind::Aux, item, nowKey, letters, delivery);
-        }
-    } else {
+    if (!appliesOn(item, day)) {
         logNotTicked(ScheduleKind::Aux, item, nowKey);
+        return;
     }
-    qm::letEventsRun();
-    showNext(ScheduleKind::Aux);
+    // The holiday of that same day decides too.
+    if (heldBackByHoliday(ScheduleKind::Aux, item, day, nowKey))
+        return;
+    countDispatch();
+    Delivery delivery;
+    const QList<RelayStep> sequence = relaySequence(item.action);
+    if (sequence.isEmpty()) {
+        const QString letter = relayLetter(item.action);
+        if (portNumber != 0 && !letter.isEmpty())
+            delivery.add(letter, send(letter));
+        logDispatch(ScheduleKind::Aux, item, nowKey, letter, delivery);
+        return;
+    }
+    // The sequence's own pause for events is left out: the relay's last "off" must
+    // not wait on a box opened there. Events run once the whole sequence is sent.
+    QList<RelayStep> steps;
+    QString letters;
+    for (const RelayStep& step : sequence) {
+        if (step.kind == RelayStep::Kind::LetEventsRun)
+            continue;
+        steps.append(step);
+        letters += step.letter;
+    }
+    if (portNumber != 0)
+        CircuitLetters::playRelaySequence(steps, [&](const QString& letter) {
+            if (!letter.isEmpty())
+                delivery.add(letter, send(letter));
+        });
+    logDispatch(ScheduleKind::Aux, item, nowKey, letters, delivery);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandLetters.h"
+#include "MinuteTimer.h"
 #include "NextEventSearch.h"
 
 #include "common/WriteOutcome.h"
@@ -14,20 +15,28 @@
 
 class SpreadModel;
 
-// The clock tick and the dispatch of due schedule items. Every 800 ms Timer1 calls
-// Timer1_Timer(): it tells the time and, in the first tick of an item's minute,
-// sends the item's command letter (or relay sequence) when the item's weekday box
-// for today is ticked, then moves on to the table's next item.
+// The clock tick and the dispatch of due schedule items. At the start of every
+// minute the minute timer, and every 800 ms Timer1 through Timer1_Timer(), run the
+// one dispatch: in the first of them in an item's minute it sends the item's command
+// letter (or relay sequence) when the item's weekday box for today is ticked, then
+// moves on to the table's next item. Timer1 also tells the time and is the backstop
+// should the minute timer be late or off.
 //
 // The scheduler reads the two tables' data (SpreadModel), tells what changed through
 // its signals and sends through the installed SendCommand; it knows no widget and
 // no serial port, and needs Qt Core only.
 //
-// Handlers may run inside the tick where it lets events run (a nested tick, an
-// activation, a re-sort). The tick therefore takes its due items and marks them
-// handled before it first lets events run: whatever runs there, each item that
-// fell due is sent, once, with its own command. The guard holds the date with the minute, so an
-// item that is its table's only time still falls due on each later day.
+// The letters of the items that fell due go to the line before the dispatch first
+// lets events run: nothing the operator or the circuit starts there (a box, a
+// nested tick, an activation, a re-sort) can hold them back or change them, and
+// each item is sent once, with its own command. The guard holds the date with the
+// minute, so an item that is its table's only time still falls due on each later
+// day.
+//
+// Clock steps: a minute no reading saw is not made up, and the table moves on to its
+// next item still ahead; a step back of up to three hours (a daylight-saving change
+// among them) repeats nothing already sent; a larger step back searches both tables
+// afresh from the new time.
 class Scheduler : public QObject {
     Q_OBJECT
 public:
@@ -74,9 +83,17 @@ public:
     int AuxRow() const { return aux.row; }
     double CommandCount() const { return commandCount; }
 
+    // The minute-aligned dispatch; off unless started.
+    void startMinuteTimer() { minuteTimer.start(); }
+    void stopMinuteTimer() { minuteTimer.stop(); }
+    // When the minute timer fires next, on the program's clock; invalid while off.
+    QDateTime minuteTimerDue() const { return minuteTimer.due(); }
+
 public slots:
     // One clock tick; Timer1 runs it every 800 ms, start-up once directly.
     void Timer1_Timer();
+    // The minute timer's firing: re-arms it, then the dispatch alone.
+    void MinuteTimer_Timer();
 
 signals:
     // What the operator is to see, as text ready to show.
@@ -95,6 +112,7 @@ private:
         QString action;     // AlarmPattern / AuxAction
         int row = 0;        // AlarmRow / AuxRow
         QString dueKey;     // "yyyy-MM-dd HH:mm" when `next` falls due; empty: never
+        QDate dueDate;      // its date
         QString handledKey; // "yyyy-MM-dd HH:mm" of the item handled last
     };
     // The item that fell due, as it stood when its minute came: its time, action,
@@ -109,6 +127,8 @@ private:
     TableState& state(ScheduleKind kind) { return kind == ScheduleKind::Buzzer ? buzzer : aux; }
     const SpreadModel* table(ScheduleKind kind) const;
     QString search(ScheduleKind kind, const QDateTime& at, SearchFrom from);
+    void dispatchDue(const QDateTime& at);
+    void followClockStep(const QDateTime& at);
     void catchUp(ScheduleKind kind, const QDateTime& at, const QString& nowKey);
     bool takeDueItem(ScheduleKind kind, const QDateTime& at, const QString& nowKey, DueItem& item);
     static bool appliesOn(const DueItem& item, const QDate& day);
@@ -128,8 +148,8 @@ private:
     // shows the holiday instead of sending (HolidayHold.cpp).
     bool heldBackByHoliday(ScheduleKind kind, const DueItem& item, const QDate& day,
                            const QString& nowKey);
-    void dispatchBuzzer(const DueItem& item, const QDateTime& at, const QString& nowKey);
-    void dispatchAux(const DueItem& item, const QDateTime& at, const QString& nowKey);
+    void sendBuzzer(const DueItem& item, const QDateTime& at, const QString& nowKey);
+    void sendAux(const DueItem& item, const QDateTime& at, const QString& nowKey);
     void showNext(ScheduleKind kind);
 
     QPointer<const SpreadModel> buzzerTable;
@@ -140,4 +160,6 @@ private:
     TableState buzzer;
     TableState aux;
     double commandCount = 0;
+    QDateTime lastReading; // the clock as the dispatch read it last
+    MinuteTimer minuteTimer{this};
 };

@@ -157,17 +157,16 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QStringList>("sent");
         QTest::addColumn<QStringList>("yieldsAt");
-        // After the tick's start at 06:00:00.2: nine seconds, then the sequence.
+        // After the tick's start at 06:00:00.2: nine seconds, then the sequence;
+        // events run only once its last letter is out.
         QTest::newRow("ALB") << "ALB"
                              << QStringList{"06:00:09.200 B", "06:00:11.200 C", "06:00:12.200 B",
                                             "06:00:14.200 C", "06:00:14.200 C", "06:00:16.200 C"}
-                             << QStringList{"06:00:00.200", "06:00:09.200", "06:00:14.200",
-                                            "06:00:16.200"};
+                             << QStringList{"06:00:16.200"};
         QTest::newRow("ALA") << "ALA"
                              << QStringList{"06:00:09.200 B", "06:00:14.200 C", "06:00:14.200 C",
                                             "06:00:16.200 C"}
-                             << QStringList{"06:00:00.200", "06:00:09.200", "06:00:14.200",
-                                            "06:00:16.200"};
+                             << QStringList{"06:00:16.200"};
     }
     void relaySequencesKeepTheirRhythm() {
         QFETCH(QString, action);

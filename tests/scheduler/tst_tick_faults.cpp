@@ -75,30 +75,66 @@ private slots:
         QCOMPARE(rig.sentTexts(), (QStringList{"b", "C"}));
     }
 
-    void boxHeldOpenInsideAYieldKeepsTheScheduleRunning() {
-        // A click handled inside the tick's yield opens a message box; its own event
-        // loop keeps the timer ticking until the operator closes it ten minutes on.
-        SchedulerRig rig(at(14, "11:59:59"));
-        putItem(*rig.Grid, 1, "12:00", "#####");
-        putItem(*rig.Grid, 2, "12:03", "##-##");
-        putItem(*rig.Grid, 3, "12:06", "#-#-#");
+    void lettersAreOutBeforeEventsRun_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("letters");
+        QTest::newRow("on") << "ON" << QStringList{"a", "B"};
+        QTest::newRow("sequence") << "ALB" << QStringList{"a", "B", "C", "B", "C", "C", "C"};
+    }
+    void lettersAreOutBeforeEventsRun() {
+        // Whatever the first chance to run events starts (a click on Save, a key
+        // code, a reply from the circuit), every letter of the minute is already out.
+        QFETCH(QString, action);
+        QFETCH(QStringList, letters);
+        SchedulerRig rig(at(14, "18:32:59"));
+        putItem(*rig.Grid, 1, "18:33", "#####");
+        putItem(*rig.AGrid, 1, "18:33", action);
         rig.scheduler.activate();
-        rig.clock.advanceMs(1100);
+        rig.clock.advanceMs(1000);
+        QStringList outAtFirstYield;
         {
-            qm::ScopedEventHook hook(once([&] {
-                const QDateTime closed = rig.clock.now().addSecs(600);
-                while (rig.clock.now() < closed) {
-                    rig.clock.advanceMs(800);
-                    rig.scheduler.Timer1_Timer();
-                }
-            }));
-            rig.scheduler.Timer1_Timer();
+            qm::ScopedEventHook hook(once([&] { outAtFirstYield = rig.sentTexts(); }));
+            rig.scheduler.MinuteTimer_Timer();
         }
-        QStringList letters = rig.sentTexts();
-        letters.sort();
-        QCOMPARE(letters, (QStringList{"a", "b", "c"}));
-        QCOMPARE(rig.sentAt().filter(" b"), QStringList{"12:03:00 b"});
-        QCOMPARE(rig.sentAt().filter(" c"), QStringList{"12:06:00 c"});
+        QCOMPARE(outAtFirstYield, letters);
+    }
+
+    void boxHeldOpenInsideAYieldKeepsTheScheduleRunning_data() {
+        QTest::addColumn<QString>("firing");
+        QTest::newRow("inside the minute timer") << "minute";
+        QTest::newRow("inside the tick") << "tick";
+    }
+    void boxHeldOpenInsideAYieldKeepsTheScheduleRunning() {
+        // A click handled inside the dispatch's yield opens a box at 18:33 that stays
+        // open sixteen minutes. Its event loop fires the minute timer (armed afresh
+        // as it fired) but never the timer whose handler holds the box.
+        QFETCH(QString, firing);
+        SchedulerRig rig(at(14, "18:32:59"));
+        putItem(*rig.AGrid, 1, "18:33", "ON");
+        putItem(*rig.AGrid, 2, "18:34", "OFF");
+        putItem(*rig.Grid, 1, "18:40", "#####");
+        rig.scheduler.activate();
+        rig.scheduler.startMinuteTimer();
+        const auto boxOpenSixteenMinutes = once([&] {
+            const QDateTime closed = rig.clock.now().addSecs(16 * 60);
+            while (rig.scheduler.minuteTimerDue() < closed) {
+                // A firing already overdue comes at once.
+                rig.clock.setNow(std::max(rig.clock.now(), rig.scheduler.minuteTimerDue()));
+                rig.scheduler.MinuteTimer_Timer();
+            }
+            rig.clock.setNow(closed);
+        });
+        {
+            qm::ScopedEventHook hook(boxOpenSixteenMinutes);
+            if (firing == "minute") {
+                rig.clock.setNow(rig.scheduler.minuteTimerDue());
+                rig.scheduler.MinuteTimer_Timer();
+            } else {
+                rig.clock.setNow(at(14, "18:33:00").addMSecs(300));
+                rig.scheduler.Timer1_Timer();
+            }
+        }
+        QCOMPARE(rig.sentAt(), (QStringList{"18:33:09 B", "18:34:09 C", "18:40:00 a"}));
         rig.tickUntil(at(14, "23:00:00"));
         QCOMPARE(rig.sent.size(), 3);
     }
@@ -165,6 +201,47 @@ private slots:
         rig.clock.setNow(at(14, "11:50:00")); // an hour's correction, back
         rig.tickUntil(at(14, "13:00:30"));
         QCOMPARE(rig.sentAt(), (QStringList{"12:00:00 a", "13:00:00 b"}));
+    }
+
+    void clockSetBackHoursFollowsCron_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<QString>("label");
+        // Items 06:00 a, 12:00 b, 16:00 c; the clock runs from 05:59:50 to `from`,
+        // then is set to `to` and runs until 17:00.
+        QTest::newRow("three hours back repeats nothing")
+            << "15:00:00"
+            << "12:00:00" << QStringList{"06:00:00 a", "12:00:00 b", "16:00:00 c"}
+            << "16:00:00 #-#-#";
+        QTest::newRow("a wrong clock corrected, eleven hours back")
+            << "17:00:00"
+            << "05:59:50" << QStringList{"06:00:00 a", "12:00:00 b", "16:00:00 c",
+                                         "06:00:00 a", "12:00:00 b", "16:00:00 c"}
+            << "06:00:00 #####";
+        QTest::newRow("back into an item's minute")
+            << "17:00:00"
+            << "12:00:30"
+            << QStringList{"06:00:00 a", "12:00:00 b", "16:00:00 c", "12:00:30 b", "16:00:00 c"}
+            << "16:00:00 #-#-#";
+    }
+    void clockSetBackHoursFollowsCron() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, sent);
+        QFETCH(QString, label);
+        SchedulerRig rig(at(14, "05:59:50"));
+        putItem(*rig.Grid, 1, "06:00", "#####");
+        putItem(*rig.Grid, 2, "12:00", "##-##");
+        putItem(*rig.Grid, 3, "16:00", "#-#-#");
+        rig.scheduler.activate();
+        rig.tickUntil(at(14, from));
+        rig.clock.setNow(at(14, to));
+        rig.scheduler.Timer1_Timer();
+        // The label tells the item that is sent next.
+        QCOMPARE(rig.Alarm, label);
+        rig.tickUntil(at(14, "17:00:00"));
+        QCOMPARE(rig.sentAt(), sent);
     }
 
     void clockSetBackDaysFindsItsItemsAgain() {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QTimer>
+
+// Fires at the start of every minute of the program's clock: a single-shot precise
+// timer armed from the clock's reading to the next minute boundary. Whoever hears
+// it re-arms it with start() before doing anything else, so a handler that opens a
+// box inside the firing never holds back the later minutes (Qt never fires a timer
+// again while its own handler is still running). A clock stepped while it waits is
+// caught by checkArming(), which the 800 ms tick calls.
+class MinuteTimer : public QObject {
+    Q_OBJECT
+public:
+    explicit MinuteTimer(QObject* parent = nullptr);
+
+    // Arms the timer for the next minute boundary after the clock's reading.
+    void start();
+    void stop();
+    bool isActive() const { return timer.isActive(); }
+    // The clock reading the timer is armed for; invalid while it is stopped.
+    QDateTime due() const { return armedFor; }
+    // Re-arms when the wall clock has moved against the timer's own count by more
+    // than a few milliseconds (the clock was set, or a daylight-saving change).
+    void checkArming();
+
+signals:
+    void minuteStarted();
+
+private:
+    QTimer timer;
+    QDateTime armedFor;
+};
