@@ -72,7 +72,7 @@ read -r _ flooded seconds flood_ended < <(grep "^flooded" "$line")
 arrived=$(awk '$2 == "a" { print $1; exit }' "$line")
 [ -n "$arrived" ] || fail "the 07:31 letter did not arrive during the flood"
 late=$(python3 -c "print(f'{$arrived - $due:.2f}')")
-echo "flood: $((flooded / 1024 / 1024)) MB in $seconds s; VmRSS $((rss_before / 1024)) MB, at most $((peak / 1024)) MB during it, VmHWM $((hwm / 1024)) MB; 07:31 letter $late s after its minute"
+echo "flood: $((flooded / 1024 / 1024)) MB in $seconds s; VmRSS $((rss_before / 1024)) MB, grew by at most $((peak - rss_before)) kB during it, VmHWM $((hwm / 1024)) MB; 07:31 letter $late s after its minute"
 python3 -c "import sys; sys.exit(0 if $flood_started < $arrived < $flood_ended else 1)" ||
     fail "the letter did not go out while the flood ran ($flood_started to $flood_ended, letter $arrived)"
 python3 -c "import sys; sys.exit(0 if -0.5 <= $late <= $late_limit else 1)" ||
