@@ -192,13 +192,22 @@ median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 worst() { sort -n | tail -n 1; }
 
 # idle_cpu <bin> <arguments after "1 C:">: sets $idle to the CPU ms per minute with
-# nothing due, measured over $idle_seconds from 3 s after the port opened.
+# nothing due, measured over $idle_seconds once start-up has ended: the port is open
+# and the program has used no CPU for 2 s (at most 30 s of waiting). Start-up work
+# that runs late on a busy machine (the window's first paint, the session bus)
+# costs a few hundred ms and must not count as idle.
 idle_cpu() {
     local bin=$1 cpu0 cpu1
     shift
     start_program "$bin" "" "$@"
     wait_port_open
-    sleep 3
+    cpu0=$(cpu_ms "$program")
+    for _ in $(seq 1 15); do
+        sleep 2
+        cpu1=$(cpu_ms "$program")
+        [ "$cpu1" -eq "$cpu0" ] && break
+        cpu0=$cpu1
+    done
     cpu0=$(cpu_ms "$program")
     sleep "$idle_seconds"
     cpu1=$(cpu_ms "$program")

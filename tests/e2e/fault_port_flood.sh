@@ -6,13 +6,14 @@
 # out during the flood and within FLOOD_LATE_LIMIT seconds of its minute's start,
 # and the window still takes the quit code afterwards. The clock starts at Monday
 # 07:30:40 and runs at its normal pace.
-#   FLOOD_GROWTH_MB   memory growth allowed (default 4)
+#   FLOOD_GROWTH_MB   memory growth allowed (default 2: a 20 MB flood; bench/soak.sh
+#                     floods 10 MB with 1 MB allowed)
 #   FLOOD_LATE_LIMIT  seconds after 07:31:00 by which the letter must be on the line
 #                     (default 2: the tick comes every 0.8 s)
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/fault_lib.sh"
 start_display
-allowed_mb=${FLOOD_GROWTH_MB:-4}
+allowed_mb=${FLOOD_GROWTH_MB:-2}
 late_limit=${FLOOD_LATE_LIMIT:-2}
 flood_mb=$((allowed_mb * 10))
 
