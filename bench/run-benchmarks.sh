@@ -6,16 +6,27 @@
 #   bench/run-benchmarks.sh build-a build-b measure two existing builds side by side
 #
 # The running program is measured as the operator runs it: under a private Xvfb,
-# the serial line on the virtual alarm circuit, the time of day moved with
-# libfaketime to a few seconds before a due minute of a Monday. BENCH_SAMPLES sets
-# the number of dispatch and start-up samples (default 7), BENCH_IDLE_SECONDS the
-# idle measurement (default 20 s, scaled to a minute).
+# the serial line on the virtual alarm circuit, full 120-row tables.
+#  - Timed figures (dispatch lateness, the relay sequence): the time of day moved
+#    with libfaketime by a whole number of seconds to a few seconds before a due
+#    minute of a Monday. The program's clock is then the real one plus that offset,
+#    to the millisecond, so its own log stamps and the circuit's real-clock stamps
+#    both convert exactly. Lateness is taken with the minute-aligned dispatch and,
+#    in the same run and alternating sample by sample, with the 800 ms tick alone
+#    (QUELLMARK_MINUTE_TIMER=off).
+#  - Idle CPU: on the real clock, without libfaketime (its preload intercepts every
+#    clock reading of the event loop and costs more than the program itself), with
+#    nothing due for half an hour, in the normal window, panel mode and hidden; the
+#    normal window once more under libfaketime, for comparison only.
+# BENCH_SAMPLES sets the number of lateness samples per dispatch mode and of
+# start-up samples (default 20), BENCH_IDLE_SECONDS each idle measurement (default
+# 60 s, reported per minute).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-samples=${BENCH_SAMPLES:-7}
+samples=${BENCH_SAMPLES:-20}
 runs=0
-idle_seconds=${BENCH_IDLE_SECONDS:-20}
+idle_seconds=${BENCH_IDLE_SECONDS:-60}
 
 builds=("$@")
 if [ ${#builds[@]} -eq 0 ]; then
@@ -73,6 +84,21 @@ write_table() {
     } >"$file"
 }
 
+# A full table of 120 rows ticked on every day, none due in the next half hour of
+# the real clock: rows every 7 minutes from 30 minutes ahead, in time order.
+write_idle_table() {
+    local file=$1 header=$2 now r
+    now=$((10#$(date +%H) * 60 + 10#$(date +%M)))
+    {
+        printf 'TIME,%s,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\r\n' "$header"
+        for r in $(seq 0 119); do echo $(((now + 30 + r * 7) % 1440)); done | sort -n |
+            while read -r m; do
+                printf '%02d:%02d,%s,1,1,1,1,1,1,1,Shift item at %d\r\n' $((m / 60)) $((m % 60)) \
+                    "$([ "$header" = Alarm ] && echo '##-##' || echo OFF)" "$m"
+            done
+    } >"$file"
+}
+
 # Process figures from /proc: CPU milliseconds used so far, peak resident kB.
 cpu_ms() {
     local ticks
@@ -80,34 +106,56 @@ cpu_ms() {
     echo $((ticks * 1000 / $(getconf CLK_TCK)))
 }
 peak_kb() { awk '/^VmHWM/ {print $2}' "/proc/$1/status"; }
+note_peak() {
+    local kb
+    kb=$(peak_kb "$program")
+    [ "$kb" -gt "$peak" ] && peak=$kb
+    return 0
+}
 now_ms() { date +%s%3N; }
 faketime_lib=$(find /usr/lib -name libfaketime.so.1 2>/dev/null | head -n 1)
 [ -n "$faketime_lib" ] || { echo "libfaketime not found (package faketime)" >&2; exit 1; }
+# The serial category's debug lines say when each text has left the program.
+export QT_LOGGING_RULES="quellmark.serial.debug=true"
 
-# Starts the program, the clock <seconds> before 07:30:00 of Monday 2026-12-14 (or
-# the real clock when empty). Sets $program and $offset; waits for the main window
-# and sets $shown_ms (launch to window on screen).
+# start_program <bin> <seconds before 07:30:00 of Monday 2026-12-14, or "" for the
+# real clock> [arguments after "1 C:"]. QM_FAKE_REAL=1 preloads libfaketime on the
+# real clock (offset 0). Sets $program, $log and $offset (program clock minus real
+# clock, whole seconds).
 start_program() {
     local bin=$1 before=${2:-}
-    local started
+    shift 2
     runs=$((runs + 1))
-    started=$(now_ms)
-    if [ -n "$before" ]; then
-        offset=$(($(date -d '2026-12-14 07:30:00' +%s) - before - $(date +%s)))
+    log="$tmp/program.$runs.log"
+    if [ -n "$before" ] || [ -n "${QM_FAKE_REAL:-}" ]; then
+        offset=0
+        [ -n "$before" ] && offset=$(($(date -d '2026-12-14 07:30:00' +%s) - before - $(date +%s)))
         # The library itself, not the faketime wrapper, so that $! is the program.
         LD_PRELOAD="$faketime_lib" FAKETIME="+${offset}s" FAKETIME_NO_CACHE=1 \
-            "$bin" 1 C: >"$tmp/program.$runs.log" 2>&1 &
+            "$bin" 1 C: "$@" >"$log" 2>&1 &
     else
         offset=0
-        "$bin" 1 C: >"$tmp/program.$runs.log" 2>&1 &
+        "$bin" 1 C: "$@" >"$log" 2>&1 &
     fi
     program=$!
     pids+=("$program")
+}
+# Waits for the main window on screen; sets $shown_ms (from <started ms>).
+wait_shown() {
+    local started=$1
     for _ in $(seq 1 1000); do
         xdotool search --onlyvisible --name '^QUELLMARK ' >/dev/null 2>&1 && break
         sleep 0.01
     done
     shown_ms=$(($(now_ms) - started))
+}
+wait_port_open() {
+    for _ in $(seq 1 200); do
+        grep -q "opened port 1" "$log" 2>/dev/null && return 0
+        sleep 0.05
+    done
+    echo "the program did not open its port ($log)" >&2
+    return 1
 }
 stop_program() {
     kill "$program" 2>/dev/null || true
@@ -127,48 +175,103 @@ letter_arrival() {
     return 1
 }
 
+# Waits for the program's log to say that <text> has left it; prints the epoch
+# milliseconds of the program's own clock at that moment.
+letter_left() {
+    local text=$1 line
+    for _ in $(seq 1 100); do
+        line=$(grep -m1 -o "written at [0-9-]* [0-9:.]* \"$text\"" "$log" || true)
+        [ -n "$line" ] && { date -d "$(cut -d' ' -f3,4 <<<"$line")" +%s%3N; return 0; }
+        sleep 0.1
+    done
+    echo "the program did not log \"$text\" as written ($log)" >&2
+    return 1
+}
+
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 worst() { sort -n | tail -n 1; }
 
+# idle_cpu <bin> <arguments after "1 C:">: sets $idle to the CPU ms per minute with
+# nothing due, measured over $idle_seconds once start-up has ended: the port is open
+# and the program has used no CPU for 2 s (at most 30 s of waiting). Start-up work
+# that runs late on a busy machine (the window's first paint, the session bus)
+# costs a few hundred ms and must not count as idle.
+idle_cpu() {
+    local bin=$1 cpu0 cpu1
+    shift
+    start_program "$bin" "" "$@"
+    wait_port_open
+    cpu0=$(cpu_ms "$program")
+    for _ in $(seq 1 15); do
+        sleep 2
+        cpu1=$(cpu_ms "$program")
+        [ "$cpu1" -eq "$cpu0" ] && break
+        cpu0=$cpu1
+    done
+    cpu0=$(cpu_ms "$program")
+    sleep "$idle_seconds"
+    cpu1=$(cpu_ms "$program")
+    note_peak
+    stop_program
+    idle=$(((cpu1 - cpu0) * 60 / idle_seconds))
+}
+
 measure() {
-    local build=$1 out=$2 bin="$1/src/quellmark" i mark arrival due late
-    local lates=() starts=() peak=0 idle_cpu
+    local build=$1 out=$2 bin="$1/src/quellmark" i mode mark arrival left due
+    local -A left_ms=() read_ms=()
+    local starts=() started
+    peak=0
     : >"$out"
 
-    # Dispatch lateness: the buzzer item of 07:30 ("3 SEC", letter 'f'), started 4 s before.
+    # Dispatch lateness: the buzzer item of 07:30 ("3 SEC", letter 'f'), started 4 s
+    # before, the two dispatch modes taking turns.
     write_table "$QUELLMARK_DRIVE_C/QUELMARK/ALARM.DAT" Alarm 07:30 '3 SEC'
     write_table "$QUELLMARK_DRIVE_C/QUELMARK/ALARMAUX.DAT" O/C 23:59 OFF
     for i in $(seq 1 "$samples"); do
-        mark=$(wc -l <"$tmp/circuit.log")
-        start_program "$bin" 4
-        due=$((($(date -d '2026-12-14 07:30:00' +%s) - offset) * 1000))
-        arrival=$(letter_arrival "$mark" f)
-        lates+=($((arrival - due)))
-        peak=$(($(peak_kb "$program") > peak ? $(peak_kb "$program") : peak))
+        for mode in minute tick; do
+            mark=$(wc -l <"$tmp/circuit.log")
+            if [ "$mode" = tick ]; then
+                QUELLMARK_MINUTE_TIMER=off start_program "$bin" 4
+            else
+                start_program "$bin" 4
+            fi
+            # 07:30:00.000 on the program's clock, in epoch ms of that clock.
+            due=$(($(date -d '2026-12-14 07:30:00' +%s) * 1000))
+            arrival=$(letter_arrival "$mark" f)
+            left=$(letter_left f)
+            left_ms[$mode]+="$((left - due)) "
+            read_ms[$mode]+="$((arrival - (due - offset * 1000))) "
+            note_peak
+            stop_program
+        done
+    done
+
+    # Start-up to the first shown window (real clock).
+    for i in $(seq 1 "$samples"); do
+        started=$(now_ms)
+        start_program "$bin" ""
+        wait_shown "$started"
+        starts+=("$shown_ms")
+        note_peak
         stop_program
     done
 
-    # Start-up to the first shown window, and CPU while idle (real clock, nothing due).
-    for i in $(seq 1 "$samples"); do
-        start_program "$bin"
-        starts+=("$shown_ms")
-        if [ "$i" -eq 1 ]; then
-            sleep 2
-            local cpu0 cpu1
-            cpu0=$(cpu_ms "$program")
-            sleep "$idle_seconds"
-            cpu1=$(cpu_ms "$program")
-            idle_cpu=$(((cpu1 - cpu0) * 60 / idle_seconds))
-        fi
-        peak=$(($(peak_kb "$program") > peak ? $(peak_kb "$program") : peak))
-        stop_program
-    done
+    # Idle CPU on the real clock, nothing due for half an hour: normal window, panel
+    # mode, hidden; then the normal window under libfaketime's preload for comparison.
+    write_idle_table "$QUELLMARK_DRIVE_C/QUELMARK/ALARM.DAT" Alarm
+    write_idle_table "$QUELLMARK_DRIVE_C/QUELMARK/ALARMAUX.DAT" O/C
+    local idle_normal idle_panel idle_hidden idle_faked
+    idle_cpu "$bin" && idle_normal=$idle
+    idle_cpu "$bin" PANEL && idle_panel=$idle
+    idle_cpu "$bin" HIDE && idle_hidden=$idle
+    QM_FAKE_REAL=1 idle_cpu "$bin" && idle_faked=$idle
 
     # CPU during an "ALB" relay sequence (on 2 s, off 1 s, on 2 s, off, 2 s, off: 7 s).
     write_table "$QUELLMARK_DRIVE_C/QUELMARK/ALARM.DAT" Alarm 23:59 '#####'
     write_table "$QUELLMARK_DRIVE_C/QUELMARK/ALARMAUX.DAT" O/C 07:30 ALB
     mark=$(wc -l <"$tmp/circuit.log")
     start_program "$bin" 3
+    wait_shown "$(now_ms)"
     local before_cpu after_cpu
     before_cpu=$(cpu_ms "$program")
     letter_arrival "$mark" B >/dev/null
@@ -176,15 +279,24 @@ measure() {
     after_cpu=$(cpu_ms "$program")
     local relay_letters
     relay_letters=$(tail -n +"$((mark + 1))" "$tmp/circuit.log" | grep -c "  '[BC]'  " || true)
-    peak=$(($(peak_kb "$program") > peak ? $(peak_kb "$program") : peak))
+    note_peak
     stop_program
 
     {
-        echo "dispatch lateness, median ms	$(printf '%s\n' "${lates[@]}" | median)"
-        echo "dispatch lateness, worst ms	$(printf '%s\n' "${lates[@]}" | worst)"
+        local name
+        for mode in minute tick; do
+            [ "$mode" = minute ] && name="minute timer" || name="800 ms tick alone"
+            echo "lateness, $name, left the program, median ms	$(tr ' ' '\n' <<<"${left_ms[$mode]}" | grep . | median)"
+            echo "lateness, $name, left the program, worst ms	$(tr ' ' '\n' <<<"${left_ms[$mode]}" | grep . | worst)"
+            echo "lateness, $name, read by the circuit, median ms	$(tr ' ' '\n' <<<"${read_ms[$mode]}" | grep . | median)"
+            echo "lateness, $name, read by the circuit, worst ms	$(tr ' ' '\n' <<<"${read_ms[$mode]}" | grep . | worst)"
+        done
         echo "start-up to shown window, median ms	$(printf '%s\n' "${starts[@]}" | median)"
         echo "start-up to shown window, worst ms	$(printf '%s\n' "${starts[@]}" | worst)"
-        echo "CPU idle, ms per minute	$idle_cpu"
+        echo "CPU idle, normal window, ms per minute	$idle_normal"
+        echo "CPU idle, panel mode, ms per minute	$idle_panel"
+        echo "CPU idle, hidden (HIDE), ms per minute	$idle_hidden"
+        echo "CPU idle, normal window under libfaketime, ms per minute	$idle_faked"
         echo "CPU over an ALB sequence (~10 s), ms	$((after_cpu - before_cpu))"
         echo "relay letters on the line in ALB	$relay_letters"
         echo "peak resident memory, MB	$((peak / 1024))"
@@ -210,5 +322,7 @@ done
         printf '\n'
     done
 } | column -t -s $'\t'
-echo "(samples: $samples; lateness from the minute's start to the letter on the line;"
-echo " idle CPU measured over ${idle_seconds} s and scaled to one minute)"
+echo "(samples: $samples per dispatch mode; lateness from HH:MM:00.000 on the program's clock"
+echo " to the letter leaving the program (its log) and to the circuit reading it (its stamp);"
+echo " timed figures under libfaketime, idle CPU on the real clock without it unless labelled,"
+echo " measured over ${idle_seconds} s and given per minute)"

@@ -11,15 +11,16 @@
 # Fails on any failing test, crash, hang (10 s per input) or sanitizer report.
 #
 # QUELLMARK_HARDENING=sanitizers or =fuzz runs one part only.
-# QUELLMARK_FUZZ_SECONDS sets each target's time (default 45); two targets run at
-# a time. QUELLMARK_ASAN_BUILD_DIR, QUELLMARK_FUZZ_BUILD_DIR name the build folders.
+# QUELLMARK_FUZZ_SECONDS sets each target's time (default 20; bench/soak.sh runs them
+# for longer); two targets run at a time. QUELLMARK_ASAN_BUILD_DIR,
+# QUELLMARK_FUZZ_BUILD_DIR name the build folders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 parts=${QUELLMARK_HARDENING:-sanitizers,fuzz}
 asan_build=${QUELLMARK_ASAN_BUILD_DIR:-build-asan}
 fuzz_build=${QUELLMARK_FUZZ_BUILD_DIR:-build-fuzz}
-fuzz_seconds=${QUELLMARK_FUZZ_SECONDS:-45}
+fuzz_seconds=${QUELLMARK_FUZZ_SECONDS:-20}
 fuzz_targets=(fuzz_commandline fuzz_schedule_file fuzz_holiday_file fuzz_reply_handler fuzz_command_letters)
 export CCACHE_BASEDIR="$PWD"
 

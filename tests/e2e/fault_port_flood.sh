@@ -6,13 +6,14 @@
 # out during the flood and within FLOOD_LATE_LIMIT seconds of its minute's start,
 # and the window still takes the quit code afterwards. The clock starts at Monday
 # 07:30:40 and runs at its normal pace.
-#   FLOOD_GROWTH_MB   memory growth allowed (default 4)
+#   FLOOD_GROWTH_MB   memory growth allowed (default 2: a 20 MB flood; bench/soak.sh
+#                     floods 10 MB with 1 MB allowed)
 #   FLOOD_LATE_LIMIT  seconds after 07:31:00 by which the letter must be on the line
 #                     (default 2: the tick comes every 0.8 s)
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/fault_lib.sh"
 start_display
-allowed_mb=${FLOOD_GROWTH_MB:-4}
+allowed_mb=${FLOOD_GROWTH_MB:-2}
 late_limit=${FLOOD_LATE_LIMIT:-2}
 flood_mb=$((allowed_mb * 10))
 
@@ -72,7 +73,7 @@ read -r _ flooded seconds flood_ended < <(grep "^flooded" "$line")
 arrived=$(awk '$2 == "a" { print $1; exit }' "$line")
 [ -n "$arrived" ] || fail "the 07:31 letter did not arrive during the flood"
 late=$(python3 -c "print(f'{$arrived - $due:.2f}')")
-echo "flood: $((flooded / 1024 / 1024)) MB in $seconds s; VmRSS $((rss_before / 1024)) MB, at most $((peak / 1024)) MB during it, VmHWM $((hwm / 1024)) MB; 07:31 letter $late s after its minute"
+echo "flood: $((flooded / 1024 / 1024)) MB in $seconds s; VmRSS $((rss_before / 1024)) MB, grew by at most $((peak - rss_before)) kB during it, VmHWM $((hwm / 1024)) MB; 07:31 letter $late s after its minute"
 python3 -c "import sys; sys.exit(0 if $flood_started < $arrived < $flood_ended else 1)" ||
     fail "the letter did not go out while the flood ran ($flood_started to $flood_ended, letter $arrived)"
 python3 -c "import sys; sys.exit(0 if -0.5 <= $late <= $late_limit else 1)" ||

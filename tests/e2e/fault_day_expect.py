@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
-"""Works out, from the schedule files and the calendar alone, which letters the alarm
-circuit must receive over a span of days, and compares them with what the virtual
-circuit printed.
+"""Works out, from the schedule files, the calendar and the local time zone's rules
+alone, which letters the alarm circuit must receive over a span of days, and
+compares them with what the virtual circuit printed.
 
-    fault_week_expect.py QUELMARK_FOLDER FROM TO CIRCUIT_OUTPUT REAL_START FAKE_START FACTOR PROGRAM_LOG
+    fault_day_expect.py QUELMARK_FOLDER FROM TO CIRCUIT_OUTPUT REAL_START FAKE_START FACTOR PROGRAM_LOG
 
-FROM, TO, FAKE_START: "YYYY-MM-DD HH:MM:SS" on the program's (faked) clock. The circuit
-runs on the real clock and stamps each letter; REAL_START (unix time) is when the
-program's faked clock read FAKE_START and FACTOR its speed, which turns the stamps
-into the program's time. Letters stamped outside FROM to TO are ignored: nothing of
-the schedule may fall due near either end.
+FROM, TO, FAKE_START: "YYYY-MM-DD HH:MM:SS" on the program's (faked) local clock, in
+the zone named by TZ. The circuit runs on the real clock and stamps each letter;
+REAL_START (unix time) is when the program's faked clock read FAKE_START and FACTOR
+its speed, which turns the stamps into the program's time. The arithmetic is done
+in real (UTC) seconds, so a day with a clock change has its 23 or 25 hours. Letters
+stamped outside FROM to TO are ignored: nothing of the schedule may fall due near
+either end.
+
+A clock change moves the local clock: a minute that the spring change skips does
+not exist that day and its items are not expected; a minute that the autumn change
+repeats sounds once, the first time it comes.
 
 A buzzer item sends its letter at its minute when its box for that day is ticked:
 "#####" a, "##-##" b, "#-#-#" c, "n SEC" the character of code 99 + n. An aux item
@@ -29,9 +35,13 @@ judged by that day's box here too.
 """
 import csv
 import datetime as dt
+import os
 import re
 import statistics
 import sys
+import zoneinfo
+
+ZONE = zoneinfo.ZoneInfo(os.environ.get("TZ", "UTC").lstrip(":") or "UTC")
 
 DAYS = ["Mon", "Tue", "Wed", "Thr", "Fri", "Sat", "Sun"]
 SEQUENCES = {
@@ -97,6 +107,20 @@ def read_log(program_log):
     return skipped, judged_on
 
 
+def moment(wall):
+    """The real moment of a local wall-clock time (its first one when a clock change
+    repeats it), or None when a clock change skips it."""
+    at = wall.replace(tzinfo=ZONE, fold=0)
+    real = at.astimezone(dt.timezone.utc)
+    if real.astimezone(ZONE).replace(tzinfo=None) != wall:
+        return None
+    return real
+
+
+def local(real):
+    return real.astimezone(ZONE).replace(tzinfo=None)
+
+
 def expected_letters(folder, start, end, skipped, judged_on):
     """The letters due, the number of ticked items that fell due, and the ticked items
     that fell in skipped minutes, as (due, table, action)."""
@@ -106,12 +130,15 @@ def expected_letters(folder, start, end, skipped, judged_on):
     events = []
     ticked_items = 0
     excused = []
-    day = start.date()
-    while day <= end.date():
+    day = local(start).date()
+    while day <= local(end).date():
         for table, name, delay in (("buzzer", "ALARM.DAT", 0), ("aux", "ALARMAUX.DAT", 9)):
             for hour, minute, action, ticks in read_table(f"{folder}/{name}"):
                 due = dt.datetime.combine(day, dt.time(hour, minute))
-                at = due + dt.timedelta(seconds=delay)
+                real_due = moment(due)
+                if real_due is None:
+                    continue
+                at = real_due + dt.timedelta(seconds=delay)
                 if not start <= at <= end:
                     continue
                 judged = judged_on.get(due, day) if table == "aux" else day
@@ -148,8 +175,11 @@ def main():
     folder, first, last, output = sys.argv[1:5]
     real_start, fake_start, factor = float(sys.argv[5]), sys.argv[6], float(sys.argv[7])
     program_log = sys.argv[8]
-    parse = lambda text: dt.datetime.strptime(text, "%Y-%m-%d %H:%M:%S")
+    parse = lambda text: moment(dt.datetime.strptime(text, "%Y-%m-%d %H:%M:%S"))
     start, end, fake_start = parse(first), parse(last), parse(fake_start)
+    if None in (start, end, fake_start):
+        print("FROM, TO and FAKE_START must be times the local clock shows")
+        return 2
 
     skipped, judged_on = read_log(program_log)
     expected, ticked_items, excused = expected_letters(folder, start, end, skipped, judged_on)
@@ -176,8 +206,8 @@ def main():
                   min(len(want), len(have)))
         print(f"letters differ from letter {at}:")
         for i in range(max(0, at - 3), min(max(len(want), len(have)), at + 4)):
-            e = f"{expected[i][0]} {expected[i][2]} ({expected[i][3]})" if i < len(expected) else "-"
-            g = f"{got[i][0]:%Y-%m-%d %H:%M:%S} {got[i][1]}" if i < len(got) else "-"
+            e = f"{local(expected[i][0])} {expected[i][2]} ({expected[i][3]})" if i < len(expected) else "-"
+            g = f"{local(got[i][0]):%Y-%m-%d %H:%M:%S} {got[i][1]}" if i < len(got) else "-"
             print(f"  {i:4}: expected {e:45} received {g}")
         return 1
 
@@ -190,7 +220,7 @@ def main():
         return 1
     late = [(e, g) for e, g, o in zip(expected, got, offsets) if abs(o - offset) > TOLERANCE_S]
     for e, g in late[:10]:
-        print(f"  off time: expected {e[0]} {e[2]} ({e[3]}), received {g[0]:%Y-%m-%d %H:%M:%S}")
+        print(f"  off time: expected {local(e[0])} {e[2]} ({e[3]}), received {local(g[0]):%Y-%m-%d %H:%M:%S}")
     return 1 if late else 0
 
 
