@@ -11,6 +11,8 @@ QStringList ScriptedPresenter::texts() const {
 
 int ScriptedPresenter::doMessageBox(const qm::MessageRequest& request) {
     boxes.append(request);
+    if (whileOpen)
+        whileOpen();
     return answers.isEmpty() ? qm::AnswerAccepted : answers.takeFirst();
 }
 
@@ -21,6 +23,8 @@ QString ScriptedPresenter::doInputBox(const QString& prompt, const QString& titl
 
 void ScriptedPresenter::doRunModal(QDialog& dialog) {
     modalTitles.append(dialog.windowTitle());
+    if (whileOpen)
+        whileOpen();
     if (onModal)
         onModal(dialog);
 }

@@ -17,6 +17,9 @@ public:
     QList<QPair<QString, QString>> inputRequests; // prompt, title
     QStringList modalTitles;
     std::function<void(QDialog&)> onModal;
+    // Runs while any box or modal window is open, as a real box's own event loop
+    // would; none by default.
+    std::function<void()> whileOpen;
 
     QStringList texts() const;
 

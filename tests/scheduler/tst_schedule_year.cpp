@@ -1,10 +1,12 @@
 #include "SchedulerFixture.h"
 
 #include "common/EventPump.h"
+#include "schedule/HolidayCalendar.h"
 
 #include <QLoggingCategory>
 #include <QTimeZone>
 #include <QtTest>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -55,6 +57,62 @@ QStringList auxLetters(const QString& action) {
     if (action == "ALB")
         return {"B", "C", "B", "C", "C", "C"};
     return {action};
+}
+
+// The plant's HOLIDAY.DAT: Christmas to New Year's Day every year, May Day, a
+// two-week summer shutdown with an aux-only day inside it, Good Friday for the
+// buzzer only and a day of aux maintenance.
+const QByteArray HolidayFile = "FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION\r\n"
+                               "2026-12-24,2027-01-01,1,1,1,Christmas\r\n"
+                               "2027-03-26,,0,1,0,Good Friday\r\n"
+                               "2027-05-01,,0,1,1,May Day\r\n"
+                               "2027-08-02,2027-08-13,0,1,1,Shutdown\r\n"
+                               "2027-08-09,,0,0,1,Relay service\r\n"
+                               "2027-10-04,,0,0,1,Relay service\r\n";
+
+// A holiday row as the file states it, matched here by plain date arithmetic.
+struct Holiday {
+    QDate from, to;
+    bool yearly = false, buzzer = false, aux = false;
+
+    bool holds(const QDate& day) const {
+        if (!yearly)
+            return from <= day && day <= to;
+        const auto md = [](const QDate& d) { return d.month() * 100 + d.day(); };
+        const int first = md(from), last = md(to), today = md(day);
+        return first <= last ? first <= today && today <= last
+                             : today >= first || today <= last; // over the new year
+    }
+};
+
+QList<Holiday> holidaysOf(const QByteArray& file) {
+    QList<Holiday> rows;
+    for (const QByteArray& line : file.split('\n').mid(1)) {
+        const QList<QByteArray> f = line.trimmed().split(',');
+        if (f.size() < 6)
+            continue;
+        const QDate from = QDate::fromString(QString::fromLatin1(f[0]), Qt::ISODate);
+        const QDate to =
+            f[1].isEmpty() ? from : QDate::fromString(QString::fromLatin1(f[1]), Qt::ISODate);
+        rows.append({from, to, f[2] == "1", f[3] == "1", f[4] == "1"});
+    }
+    return rows;
+}
+
+bool silenced(const QList<Holiday>& holidays, const QDate& day, bool buzzer) {
+    return std::any_of(holidays.begin(), holidays.end(), [&](const Holiday& h) {
+        return (buzzer ? h.buzzer : h.aux) && h.holds(day);
+    });
+}
+
+// The file's text into the holidays table, field by field (no quoted fields here).
+void fillHolidays(SpreadModel& table, const QByteArray& file) {
+    const QList<QByteArray> lines = file.trimmed().split('\n');
+    for (int row = 1; row < lines.size(); ++row) {
+        const QList<QByteArray> fields = lines[row].trimmed().split(',');
+        for (int col = 1; col <= fields.size(); ++col)
+            table.setCellText(row, col, QString::fromUtf8(fields[col - 1]));
+    }
 }
 
 qint64 wallMinute(const QDateTime& t) {
@@ -119,6 +177,11 @@ private slots:
         SchedulerRig rig(QDateTime(QDate(2026, 12, 31), QTime(23, 58, 30)));
         fill(*rig.Grid, BuzzerItems);
         fill(*rig.AGrid, auxItems);
+        SpreadModel holidayTable(HolidayRows, HolidayCols);
+        fillHolidays(holidayTable, HolidayFile);
+        rig.scheduler.setHolidays(&holidayTable);
+        const QList<Holiday> holidays = holidaysOf(HolidayFile);
+        QCOMPARE(holidays.size(), 6);
         qm::ScopedEventHook noEventLoop([] {});
         rig.scheduler.activate();
         rig.scheduler.startMinuteTimer();
@@ -144,8 +207,10 @@ private slots:
         // What must have been sent, reading by reading: an item sounds in the first
         // reading of its minute when its box for that day is ticked; a minute the
         // clock skips is not made up; a wall time read again (autumn, or a step back
-        // of up to three hours) sends nothing again; a larger step back starts afresh.
+        // of up to three hours) sends nothing again; a larger step back starts afresh;
+        // on a holiday of its table an item sends nothing.
         QStringList expected;
+        int heldBack = 0; // items a holiday silenced
         qint64 highWater = std::numeric_limits<qint64>::min();
         QDateTime previous;
         for (const QDateTime& r : readings) {
@@ -159,21 +224,27 @@ private slots:
             const QString hhmm = r.toString("HH:mm");
             const int day = r.date().dayOfWeek() - 1;
             const QString stamp = r.toString("yyyy-MM-dd HH:mm ");
+            const bool buzzerOff = silenced(holidays, r.date(), true);
+            const bool auxOff = silenced(holidays, r.date(), false);
             for (const Item& item : BuzzerItems)
                 if (item.time == hhmm) {
-                    if (item.days[day] == '1')
+                    heldBack += item.days[day] == '1' && buzzerOff;
+                    if (item.days[day] == '1' && !buzzerOff)
                         for (const QString& l : buzzerLetters(item.action.toLower()))
                             expected << stamp + l;
                     break;
                 }
             for (const Item& item : auxItems)
                 if (item.time == hhmm) {
-                    if (item.days[day] == '1')
+                    heldBack += item.days[day] == '1' && auxOff;
+                    if (item.days[day] == '1' && !auxOff)
                         for (const QString& l : auxLetters(item.action))
                             expected << stamp + l;
                     break;
                 }
         }
+
+        QVERIFY(heldBack > 0);
 
         QStringList got;
         for (const auto& s : rig.sent)
@@ -195,7 +266,7 @@ private slots:
                                     .arg(extra.empty() ? QString() : *extra.begin());
         QVERIFY2(missing.empty() && extra.empty(), qPrintable(summary));
         QCOMPARE(got, expected); // and in the same order
-        qInfo().noquote() << zone << summary;
+        qInfo().noquote() << zone << summary << "- held back by holidays" << heldBack;
     }
 };
 
