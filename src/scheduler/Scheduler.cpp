@@ -138,6 +138,9 @@ void Scheduler::catchUp(ScheduleKind kind, const QDateTime& at, const QString& n
                .arg(s.row)
                .arg(s.dueKey, missed ? QStringLiteral("missed") : QStringLiteral("is out of reach"),
                     nowKey);
+    if (missed)
+        emit itemHandled(at, kind, s.row, s.action, {}, QStringLiteral("missed"),
+                         QStringLiteral("due ") + s.dueKey);
     search(kind, at, SearchFrom::AtOrAfter);
     showNext(kind);
 }
@@ -213,7 +216,7 @@ void Scheduler::Delivery::add(const QString& letters, const qm::WriteOutcome& ou
 // Written once the letters have gone to the line, or failed to: the line says what
 // became of them.
 void Scheduler::logDispatch(ScheduleKind kind, const DueItem& item, const QString& nowKey,
-                            const QString& letters, const Delivery& delivery) const {
+                            const QString& letters, const Delivery& delivery) {
     QString outcome;
     if (portNumber == 0)
         outcome = QStringLiteral("not sent, no port");
@@ -234,17 +237,29 @@ void Scheduler::logDispatch(ScheduleKind kind, const DueItem& item, const QStrin
         qCInfo(lcScheduler).noquote() << line;
     else
         qCWarning(lcScheduler).noquote() << line;
+    QString result = QStringLiteral("not sent");
+    QString detail = delivery.sent.isEmpty() ? delivery.reason : outcome;
+    if (portNumber == 0 || letters.isEmpty() || delivery.notSent.isEmpty()) {
+        detail.clear();
+        result = portNumber == 0     ? QStringLiteral("no port")
+                 : letters.isEmpty() ? QStringLiteral("nothing to send")
+                                     : QStringLiteral("sent");
+    }
+    emit itemHandled(qm::clock().now(), kind, item.row, item.action, letters, result, detail);
 }
 
 void Scheduler::logNotTicked(ScheduleKind kind, const DueItem& item, const QString& nowKey) {
     qCInfo(lcScheduler).noquote() << QStringLiteral("%1 %2 row %3: not ticked for today")
                                          .arg(nowKey, scheduleLogName(kind))
                                          .arg(item.row);
+    emit itemHandled(qm::clock().now(), kind, item.row, item.action, {},
+                     QStringLiteral("not ticked"), {});
 }
 
 void Scheduler::dispatchBuzzer(const DueItem& item, const QDateTime& at, const QString& nowKey) {
-    if (appliesOn(item, at.date()) &&
-        !heldBackByHoliday(ScheduleKind::Buzzer, item, at.date(), nowKey)) {
+    // An item held back by a holiday is told as such, not as not ticked.
+    const bool ticked = appliesOn(item, at.date());
+    if (ticked && !heldBackByHoliday(ScheduleKind::Buzzer, item, at.date(), nowKey)) {
         countDispatch();
         qm::letEventsRun();
         if (const auto letter = buzzerLetter(item.action)) {
@@ -259,8 +274,11 @@ void Scheduler::dispatchBuzzer(const DueItem& item, const QDateTime& at, const Q
                        .arg(nowKey)
                        .arg(item.row)
                        .arg(item.action);
+            emit itemHandled(qm::clock().now(), ScheduleKind::Buzzer, item.row, item.action, {},
+                             QStringLiteral("nothing to send"),
+                             QStringLiteral("no letter for that many seconds"));
         }
-    } else {
+    } else if (!ticked) {
         logNotTicked(ScheduleKind::Buzzer, item, nowKey);
     }
     qm::letEventsRun();
@@ -280,7 +298,8 @@ void Scheduler::dispatchAux(const DueItem& item, const QDateTime& at, const QStr
                    .arg(item.row)
                    .arg(day.toString(QStringLiteral("yyyy-MM-dd dddd")));
     // The holiday of that same day decides too.
-    if (appliesOn(item, day) && !heldBackByHoliday(ScheduleKind::Aux, item, day, nowKey)) {
+    const bool ticked = appliesOn(item, day);
+    if (ticked && !heldBackByHoliday(ScheduleKind::Aux, item, day, nowKey)) {
         countDispatch();
         qm::letEventsRun();
         const QList<RelayStep> sequence = relaySequence(item.action);
@@ -301,7 +320,7 @@ void Scheduler::dispatchAux(const DueItem& item, const QDateTime& at, const QStr
                 });
             logDispatch(ScheduleKind::Aux, item, nowKey, letters, delivery);
         }
-    } else {
+    } else if (!ticked) {
         logNotTicked(ScheduleKind::Aux, item, nowKey);
     }
     qm::letEventsRun();
