@@ -35,7 +35,7 @@ constexpr int FullHeightTwips = 7005;
 
 frmAlarms::frmAlarms(QString commandLine, Subsystems subsystems, QWidget* parent)
     : QWidget(parent), CommPort(subsystems.port), replies(subsystems.replies),
-      controls(subsystems.controls), scheduler(subsystems.scheduler),
+      controls(subsystems.controls), scheduler(subsystems.scheduler), history(subsystems.history),
       cmdLine(std::move(commandLine)) {
     setObjectName("frmAlarms");
     // The program runs unattended, often with this window hidden: closing a box then

@@ -13,6 +13,8 @@ class CommPort;
 class ReplyHandler;
 class HardwareControls;
 class Scheduler;
+class HistoryLog;
+class HistoryView;
 enum class ScheduleKind;
 namespace qm {
 class RunTimeError;
@@ -34,6 +36,7 @@ public:
         ReplyHandler& replies;
         HardwareControls& controls;
         Scheduler& scheduler;
+        HistoryLog& history;
     };
 
     frmAlarms(QString commandLine, Subsystems subsystems, QWidget* parent = nullptr);
@@ -116,6 +119,7 @@ private:
     ReplyHandler& replies;
     HardwareControls& controls;
     Scheduler& scheduler;
+    HistoryLog& history;
 
     // Controls, owned by the window through Qt's parent ownership.
     QLabel* Display = nullptr;
@@ -130,7 +134,8 @@ private:
     QTabWidget* Tabs = nullptr;
     SpreadGrid* Grid = nullptr;
     SpreadGrid* AGrid = nullptr;
-    SpreadGrid* HGrid = nullptr; // plant holidays, on the third tab
+    SpreadGrid* HGrid = nullptr;    // plant holidays, on the third tab
+    HistoryView* History = nullptr; // what was sent, on the last tab
     std::array<QPushButton*, 3> cmdTestAlarm{};
     QPushButton* cmdStatus = nullptr;
     QPushButton* cmdCustomCommand = nullptr;

@@ -2,6 +2,7 @@
 // designed, converted through the screen's logical resolution.
 #include "frmAlarms.h"
 
+#include "history/HistoryView.h"
 #include "schedule/HolidayCalendar.h"
 #include "schedule/ScheduleKind.h"
 #include "schedule/SpreadGrid.h"
@@ -81,6 +82,10 @@ void frmAlarms::buildControls() {
     Grid = addPage(QStringLiteral("Buzzer #1"), QStringLiteral("Grid"));
     AGrid = addPage(QStringLiteral("Aux Relay"), QStringLiteral("AGrid"));
     HGrid = addPage(QStringLiteral("Holidays"), QStringLiteral("HGrid"), HolidayCols);
+    History = new HistoryView(history);
+    History->setObjectName("History");
+    History->setFont(arial(8));
+    Tabs->addTab(History, QStringLiteral("History"));
 
     const QStringList testCaptions{QStringLiteral("Test Alarm 'A'"),
                                    QStringLiteral("Test Alarm 'B'"),

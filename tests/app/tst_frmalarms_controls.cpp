@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,6 +39,15 @@ class TestFrmAlarmsControls : public QObject {
     }
     static SpreadGrid& grid(AlarmApplication& app, const char* name) {
         return control<SpreadGrid>(app.window(), name);
+    }
+
+    // The newest line on the History tab, table to outcome.
+    static QStringList historyTop(AlarmApplication& app) {
+        const auto& list = control<QTableWidget>(app.window(), "HistoryList");
+        QStringList cells;
+        for (int col = 1; col < list.columnCount(); ++col)
+            cells << (list.rowCount() > 0 ? list.item(0, col)->text() : QString());
+        return cells;
     }
 
     static void fill(SpreadGrid& grid, int row, const QString& time, const QString& action) {
@@ -90,6 +100,17 @@ private slots:
         control<QPushButton>(app->window(), button).click();
         QCOMPARE(line->readAvailable(1000), bytes);
         QCOMPARE(before.msecsTo(clock.now()), qint64(waitedMs));
+        QCOMPARE(historyTop(*app),
+                 QStringList({"manual", QString(), QString(QTest::currentDataTag()),
+                              QString::fromLatin1(bytes), "sent"}));
+    }
+
+    // A button pressed with no serial port goes into the history as such.
+    void buttonWithoutPortIsInTheHistory() {
+        auto app = start("0 C:");
+        QVERIFY(app);
+        button(*app, "cmdRelay2On").click();
+        QCOMPARE(historyTop(*app), (QStringList{"manual", "", "AUX On", "B", "no port"}));
     }
 
     void customCommandAsksWithItsPromptAndTitle() {
