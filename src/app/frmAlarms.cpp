@@ -16,6 +16,7 @@
 #include "schedule/ScheduleTables.h"
 #include "schedule/SpreadGrid.h"
 #include "scheduler/Scheduler.h"
+#include "week/WeekView.h"
 #include "windows/cfrmAbout.h"
 #include "windows/cfrmError.h"
 
@@ -96,6 +97,7 @@ frmAlarms::LoadResult frmAlarms::Form_Load() {
         if (loadHolidays(*HGrid, DataDrive))
             loaded.problemFiles << QFileInfo(holidayFilePath(DataDrive)).fileName();
         Display->setText(loaded.displayText(Display->text()));
+        Week->refresh();
         if (CommandLine::hasWord(cmdLine, QStringLiteral("PANEL"))) {
             setHeightTwips(PanelHeightTwips);
             CommPort.Output(CircuitLetters::StatusQuery);

@@ -15,6 +15,7 @@ class HardwareControls;
 class Scheduler;
 class HistoryLog;
 class HistoryView;
+class WeekView;
 enum class ScheduleKind;
 namespace qm {
 class RunTimeError;
@@ -107,6 +108,8 @@ private:
     void showStartupError(const qm::RunTimeError& error);
     bool keyCountsTowardsCodes(QObject* target) const;
     SpreadGrid& table(ScheduleKind kind) const;
+    // A mark of the week's picture clicked: its table's tab, the cursor on its row.
+    void showItem(ScheduleKind kind, int row);
 
     // Start-up results.
     QString DataDrive;
@@ -135,6 +138,7 @@ private:
     SpreadGrid* Grid = nullptr;
     SpreadGrid* AGrid = nullptr;
     SpreadGrid* HGrid = nullptr;    // plant holidays, on the third tab
+    WeekView* Week = nullptr;       // the week's picture, after the holidays
     HistoryView* History = nullptr; // what was sent, on the last tab
     std::array<QPushButton*, 3> cmdTestAlarm{};
     QPushButton* cmdStatus = nullptr;

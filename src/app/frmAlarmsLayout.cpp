@@ -6,6 +6,7 @@
 #include "schedule/HolidayCalendar.h"
 #include "schedule/ScheduleKind.h"
 #include "schedule/SpreadGrid.h"
+#include "week/WeekView.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -82,6 +83,10 @@ void frmAlarms::buildControls() {
     Grid = addPage(QStringLiteral("Buzzer #1"), QStringLiteral("Grid"));
     AGrid = addPage(QStringLiteral("Aux Relay"), QStringLiteral("AGrid"));
     HGrid = addPage(QStringLiteral("Holidays"), QStringLiteral("HGrid"), HolidayCols);
+    Week = new WeekView(Grid->cells(), AGrid->cells(), &HGrid->cells());
+    Week->setObjectName("Week");
+    Week->setFont(arial(8));
+    Tabs->addTab(Week, QStringLiteral("Week"));
     History = new HistoryView(history);
     History->setObjectName("History");
     History->setFont(arial(8));
