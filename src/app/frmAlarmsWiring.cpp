@@ -1,6 +1,7 @@
 // How the main window's controls reach the subsystems, and the work they forward.
 #include "frmAlarms.h"
 
+#include "WeekPrint.h"
 #include "common/AlarmCode.h"
 #include "common/Logging.h"
 #include "hardware/CommPort.h"
@@ -132,5 +133,9 @@ void frmAlarms::cmdRelay2Alarm2_Click() {
 }
 
 void frmAlarms::cmdPrint_Click() {
+    if (Tabs->currentWidget() == Week) {
+        printWeek(*Week);
+        return;
+    }
     printShowingTab(Tabs->currentIndex(), *Grid, *AGrid, HGrid);
 }
