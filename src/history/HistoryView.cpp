@@ -33,6 +33,8 @@ HistoryView::HistoryView(HistoryLog& log, QWidget* parent) : QWidget(parent), lo
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->verticalHeader()->hide();
+    list->setWordWrap(false);
+    list->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     list->horizontalHeader()->setStretchLastSection(true);
 
     auto* filters = new QHBoxLayout;
