@@ -91,6 +91,12 @@ void HistoryView::insertRow(int at, const HistoryEntry& entry) {
 
 void HistoryView::add(const HistoryEntry& entry) {
     entries.append(entry);
-    if (shows(entry))
+    // Lines that fell out of the seven days go when the next line comes.
+    const QDateTime oldest = qm::clock().now().addDays(-Days);
+    if (entries.first().time < oldest) {
+        entries.removeIf([&oldest](const HistoryEntry& e) { return e.time < oldest; });
+        showEntries();
+    } else if (shows(entry)) {
         insertRow(0, entry);
+    }
 }

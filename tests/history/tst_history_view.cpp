@@ -62,6 +62,14 @@ private slots:
         QCOMPARE(shown(view), (QStringList{"2026-12-31 07:30:00.000|buzzer|2|##-##|b|sent"}));
         log.append({QDateTime(today, QTime(12, 1)), "aux", 5, "OFF", "C", "sent", {}});
         QCOMPARE(shown(view).size(), 1); // filtered out as it comes
+
+        // A week later the old lines have gone with the next one.
+        view.findChild<QComboBox*>("HistoryTableFilter")->setCurrentText("All");
+        clock.setNow(QDateTime(QDate(2027, 1, 9), QTime(12, 0, 30)));
+        log.append({clock.now(), "buzzer", 2, "##-##", "b", "sent", {}});
+        QCOMPARE(shown(view), (QStringList{"2027-01-09 12:00:30.000|buzzer|2|##-##|b|sent",
+                                           "2027-01-03 12:01:00.000|aux|5|OFF|C|sent",
+                                           "2027-01-03 12:00:00.000|manual||AUX On|B|sent"}));
     }
 };
 
