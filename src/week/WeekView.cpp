@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 constexpr int HourLabelWidth = 40;
@@ -52,6 +53,19 @@ QList<const WeekPlan::Mark*> nextMarks(const WeekPlan& plan, const QDateTime& no
                 next.append(&mark);
                 break;
             }
+    return next;
+}
+
+// The relay's next switch after `now` (an "ON" or "OFF" that starts or ends a bar;
+// not a bar carried over midnight), as {day, minute}; {7, 0} when none.
+std::pair<int, int> nextSwitch(const WeekPlan& plan, const QDateTime& now) {
+    const std::pair<int, int> after(int(plan.monday.daysTo(now.date())),
+                                    now.time().hour() * 60 + now.time().minute());
+    std::pair<int, int> next(7, 0);
+    for (const WeekPlan::Bar& bar : plan.bars)
+        for (const int minute : {bar.fromMinute, bar.toMinute})
+            if (minute != 0 && minute != 24 * 60 && std::pair(bar.day, minute) > after)
+                next = std::min(next, std::pair(bar.day, minute));
     return next;
 }
 } // namespace
@@ -127,7 +141,21 @@ void WeekView::paint(QPainter& painter, const QRect& area) const {
                   QPoint(lane.right() - 4, g.y(std::min(bar.toMinute, g.firstMinute + g.minutes)))),
             RelayColour);
     }
-    const QList<const WeekPlan::Mark*> next = nextMarks(current, now);
+    QList<const WeekPlan::Mark*> next = nextMarks(current, now);
+    // The aux table's next item is a switch of the relay or a pattern, whichever comes first.
+    const std::pair<int, int> relaySwitch = nextSwitch(current, now);
+    for (const WeekPlan::Mark* mark : std::as_const(next))
+        if (mark->kind == ScheduleKind::Aux && std::pair(mark->day, mark->minute) > relaySwitch)
+            next.removeOne(mark);
+    const bool switchFirst =
+        std::none_of(next.cbegin(), next.cend(),
+                     [](const WeekPlan::Mark* mark) { return mark->kind == ScheduleKind::Aux; });
+    if (switchFirst && relaySwitch.first < 7) {
+        const QRect lane = g.lane(relaySwitch.first, ScheduleKind::Aux);
+        painter.setPen(QPen(Qt::black, 4));
+        const int y = g.y(relaySwitch.second);
+        painter.drawLine(lane.left() + 2, y, lane.right() - 2, y);
+    }
     for (const WeekPlan::Mark& mark : current.marks) {
         const QRect lane = g.lane(mark.day, mark.kind);
         const bool bold = next.contains(&mark);

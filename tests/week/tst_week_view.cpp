@@ -63,6 +63,21 @@ private slots:
         QCOMPARE(image.pixelColor(where), colour);
     }
 
+    // On Monday at 07:00 the relay's next item is its 08:00 "ON": a black line.
+    void nextRelaySwitchIsDrawnBold() {
+        clock.setNow(at(14, "07:00:00"));
+        WeekView view(*buzzer, *aux, &holidays);
+        QImage image(700, 420, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            view.paint(painter, image.rect());
+        }
+        clock.setNow(at(16, "10:00:00"));
+        QCOMPARE(image.pixelColor(point(0, true, 480)), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(point(0, true, 720)), QColor(40, 160, 60)); // its OFF is not
+    }
+
     void clickOnAMarkTellsItsRow() {
         WeekView view(*buzzer, *aux, &holidays);
         view.resize(704, 424); // the picture inside a 2 pixel margin
