@@ -25,11 +25,11 @@ export QUELLMARK_COM1="$E2E_TMP/com1"
 shot() {
     local file=$1 pid win
     shift
-    faketime -f '@2026-12-14 08:14:50' "$QUELLMARK" "$@" >"$E2E_TMP/program.log" 2>&1 &
+    faketime -f "@${SHOT_TIME:-2026-12-14 08:14:50}" "$QUELLMARK" "$@" >"$E2E_TMP/program.log" 2>&1 &
     pid=$!
     E2E_PIDS+=("$pid")
     win=$(wait_for_window "^QUELLMARK  \| Drive=C: \| Port=1" 30) || fail "no main window"
-    sleep 3
+    sleep "${SHOT_WAIT:-3}"
     if [ -n "${SHOT_BEFORE:-}" ]; then
         eval "$SHOT_BEFORE"
         sleep 1
@@ -54,3 +54,15 @@ printf '%s\r\n' "FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION" \
 SHOT_BEFORE="xdotool mousemove --window \$win ${HOLIDAYS_TAB_X:-215} ${HOLIDAYS_TAB_Y:-97} click 1"
 shot holidays-tab.png 1 C:
 rm -f "$holidays"
+
+# The Week tab, with a buzzer-only stocktaking day on Friday for the shading.
+printf '%s\r\n' "FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION" \
+    "2026-12-18,,0,1,0,Stocktaking" >"$holidays"
+SHOT_BEFORE="xdotool mousemove --window \$win ${WEEK_TAB_X:-279} ${HOLIDAYS_TAB_Y:-97} click 1"
+shot week-tab.png 1 C:
+rm -f "$holidays"
+
+# The History tab, after the 08:30 buzzer item went out to the virtual circuit.
+SHOT_TIME="2026-12-14 08:29:57" SHOT_WAIT=6 \
+    SHOT_BEFORE="xdotool mousemove --window \$win ${HISTORY_TAB_X:-340} ${HOLIDAYS_TAB_Y:-97} click 1" \
+    shot history-tab.png 1 C:

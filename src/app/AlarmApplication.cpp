@@ -1,8 +1,10 @@
 #include "AlarmApplication.h"
 
 #include "WindowRefresh.h"
+#include "common/Clock.h"
 
 #include "print/PrintEngine.h"
+#include "schedule/ScheduleKind.h"
 
 #include <QtGlobal>
 
@@ -29,9 +31,10 @@ AlarmApplication::AlarmApplication(QString commandLine, QObject* parent) : QObje
     });
     scheduler.setSendCommand([this](const QString& text) { return port.Output(text); });
     connect(&port, &CommPort::OnComm, &replies, &ReplyHandler::CommPort_OnComm);
+    keepHistory();
 
     mainWindow = std::make_unique<frmAlarms>(
-        std::move(commandLine), frmAlarms::Subsystems{port, replies, controls, scheduler});
+        std::move(commandLine), frmAlarms::Subsystems{port, replies, controls, scheduler, history});
     // The clock stops before the program's end is passed on.
     connect(mainWindow.get(), &frmAlarms::programEnded, this, [this](int exitCode) {
         Timer1.stop();
@@ -44,7 +47,29 @@ AlarmApplication::~AlarmApplication() {
     removeWindowRefresh();
 }
 
+// Every due item's outcome and every button's write goes into the history, after
+// the letters went out.
+void AlarmApplication::keepHistory() {
+    connect(
+        &scheduler, &Scheduler::itemHandled, &history,
+        [this](const QDateTime& when, ScheduleKind kind, int row, const QString& action,
+               const QString& letters, const QString& outcome, const QString& detail) {
+            history.append({when, scheduleLogName(kind), row, action, letters, outcome, detail});
+        });
+    controls.setWriteReport(
+        [this](const QString& button, const QString& letters, const qm::WriteOutcome& written) {
+            QString outcome = history::Sent;
+            if (letters.isEmpty())
+                outcome = history::NothingToSend;
+            else if (!written.written)
+                outcome = port.PortOpen() ? history::NotSent : history::NoPort;
+            history.append({qm::clock().now(), QStringLiteral("manual"), 0, button, letters,
+                            outcome, written.reason});
+        });
+}
+
 frmAlarms::LoadResult AlarmApplication::start() {
+    history.removeOldFiles(qm::clock().now().date());
     const frmAlarms::LoadResult result = mainWindow->Form_Load();
     if (result == frmAlarms::LoadResult::Running) {
         Timer1.start();

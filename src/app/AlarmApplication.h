@@ -4,6 +4,7 @@
 #include "hardware/CommPort.h"
 #include "hardware/HardwareControls.h"
 #include "hardware/ReplyHandler.h"
+#include "history/HistoryLog.h"
 #include "scheduler/Scheduler.h"
 
 #include <QObject>
@@ -34,6 +35,8 @@ signals:
     void programEnded(int exitCode);
 
 private:
+    void keepHistory();
+
     // Members with this object as their parent, so tests can find them by type or
     // name; they go before the QObject base takes its children.
     ::CommPort port{this};
@@ -41,5 +44,6 @@ private:
     HardwareControls controls{port, replies};
     Scheduler scheduler{nullptr, nullptr, this};
     QTimer Timer1{this};
+    HistoryLog history{HistoryLog::defaultFolder(), this};
     std::unique_ptr<frmAlarms> mainWindow; // goes first
 };

@@ -16,6 +16,7 @@
 #include "schedule/ScheduleTables.h"
 #include "schedule/SpreadGrid.h"
 #include "scheduler/Scheduler.h"
+#include "week/WeekView.h"
 #include "windows/cfrmAbout.h"
 #include "windows/cfrmError.h"
 
@@ -35,7 +36,7 @@ constexpr int FullHeightTwips = 7005;
 
 frmAlarms::frmAlarms(QString commandLine, Subsystems subsystems, QWidget* parent)
     : QWidget(parent), CommPort(subsystems.port), replies(subsystems.replies),
-      controls(subsystems.controls), scheduler(subsystems.scheduler),
+      controls(subsystems.controls), scheduler(subsystems.scheduler), history(subsystems.history),
       cmdLine(std::move(commandLine)) {
     setObjectName("frmAlarms");
     // The program runs unattended, often with this window hidden: closing a box then
@@ -96,6 +97,7 @@ frmAlarms::LoadResult frmAlarms::Form_Load() {
         if (loadHolidays(*HGrid, DataDrive))
             loaded.problemFiles << QFileInfo(holidayFilePath(DataDrive)).fileName();
         Display->setText(loaded.displayText(Display->text()));
+        Week->refresh();
         if (CommandLine::hasWord(cmdLine, QStringLiteral("PANEL"))) {
             setHeightTwips(PanelHeightTwips);
             CommPort.Output(CircuitLetters::StatusQuery);

@@ -13,6 +13,9 @@ class CommPort;
 class ReplyHandler;
 class HardwareControls;
 class Scheduler;
+class HistoryLog;
+class HistoryView;
+class WeekView;
 enum class ScheduleKind;
 namespace qm {
 class RunTimeError;
@@ -34,6 +37,7 @@ public:
         ReplyHandler& replies;
         HardwareControls& controls;
         Scheduler& scheduler;
+        HistoryLog& history;
     };
 
     frmAlarms(QString commandLine, Subsystems subsystems, QWidget* parent = nullptr);
@@ -104,6 +108,8 @@ private:
     void showStartupError(const qm::RunTimeError& error);
     bool keyCountsTowardsCodes(QObject* target) const;
     SpreadGrid& table(ScheduleKind kind) const;
+    // A mark of the week's picture clicked: its table's tab, the cursor on its row.
+    void showItem(ScheduleKind kind, int row);
 
     // Start-up results.
     QString DataDrive;
@@ -116,6 +122,7 @@ private:
     ReplyHandler& replies;
     HardwareControls& controls;
     Scheduler& scheduler;
+    HistoryLog& history;
 
     // Controls, owned by the window through Qt's parent ownership.
     QLabel* Display = nullptr;
@@ -130,7 +137,9 @@ private:
     QTabWidget* Tabs = nullptr;
     SpreadGrid* Grid = nullptr;
     SpreadGrid* AGrid = nullptr;
-    SpreadGrid* HGrid = nullptr; // plant holidays, on the third tab
+    SpreadGrid* HGrid = nullptr;    // plant holidays, on the third tab
+    WeekView* Week = nullptr;       // the week's picture, after the holidays
+    HistoryView* History = nullptr; // what was sent, on the last tab
     std::array<QPushButton*, 3> cmdTestAlarm{};
     QPushButton* cmdStatus = nullptr;
     QPushButton* cmdCustomCommand = nullptr;

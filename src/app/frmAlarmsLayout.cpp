@@ -2,9 +2,11 @@
 // designed, converted through the screen's logical resolution.
 #include "frmAlarms.h"
 
+#include "history/HistoryView.h"
 #include "schedule/HolidayCalendar.h"
 #include "schedule/ScheduleKind.h"
 #include "schedule/SpreadGrid.h"
+#include "week/WeekView.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -81,6 +83,14 @@ void frmAlarms::buildControls() {
     Grid = addPage(QStringLiteral("Buzzer #1"), QStringLiteral("Grid"));
     AGrid = addPage(QStringLiteral("Aux Relay"), QStringLiteral("AGrid"));
     HGrid = addPage(QStringLiteral("Holidays"), QStringLiteral("HGrid"), HolidayCols);
+    Week = new WeekView(Grid->cells(), AGrid->cells(), &HGrid->cells());
+    Week->setObjectName("Week");
+    Week->setFont(arial(8));
+    Tabs->addTab(Week, QStringLiteral("Week"));
+    History = new HistoryView(history);
+    History->setObjectName("History");
+    History->setFont(arial(8));
+    Tabs->addTab(History, QStringLiteral("History"));
 
     const QStringList testCaptions{QStringLiteral("Test Alarm 'A'"),
                                    QStringLiteral("Test Alarm 'B'"),

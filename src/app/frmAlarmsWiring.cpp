@@ -1,6 +1,7 @@
 // How the main window's controls reach the subsystems, and the work they forward.
 #include "frmAlarms.h"
 
+#include "WeekPrint.h"
 #include "common/AlarmCode.h"
 #include "common/Logging.h"
 #include "hardware/CommPort.h"
@@ -13,6 +14,7 @@
 #include "schedule/ScheduleTables.h"
 #include "schedule/SpreadGrid.h"
 #include "scheduler/Scheduler.h"
+#include "week/WeekView.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -56,8 +58,16 @@ void frmAlarms::wireSubsystems() {
         });
     }
     connect(HGrid, &SpreadGrid::LostFocus, this, &frmAlarms::HGrid_LostFocus);
+    connect(Week, &WeekView::itemClicked, this, &frmAlarms::showItem);
     connect(HGrid, &SpreadGrid::KeyDown, this,
             [this](int& KeyCode, int& Shift) { HGrid_KeyDown(KeyCode, Shift); });
+}
+
+void frmAlarms::showItem(ScheduleKind kind, int row) {
+    SpreadGrid& grid = table(kind);
+    Tabs->setCurrentIndex(kind == ScheduleKind::Buzzer ? 0 : 1);
+    grid.setCurrentIndex(grid.model()->index(row - 1, 0));
+    grid.setFocus();
 }
 
 SpreadGrid& frmAlarms::table(ScheduleKind kind) const {
@@ -74,6 +84,7 @@ void frmAlarms::RefreshSchedules() {
     if (loadHolidays(*HGrid, DataDrive))
         loaded.problemFiles << QFileInfo(holidayFilePath(DataDrive)).fileName();
     Form_Activate();
+    Week->refresh();
     Display->setText(loaded.displayText(Display->text()));
     AlarmCode::ShowMessage(QStringLiteral("`Schedule Refreshed"));
 }
@@ -83,6 +94,7 @@ void frmAlarms::ScheduleTable_LostFocus(ScheduleKind kind) {
     Display->setText(scheduledItemsText(count));
     qCInfo(lcSchedule).noquote() << scheduleLogName(kind) << "table sorted:" << Display->text();
     scheduler.tableResorted(kind);
+    Week->refresh();
 }
 
 void frmAlarms::ScheduleTable_KeyDown(ScheduleKind kind, int& KeyCode, int& Shift) {
@@ -91,6 +103,7 @@ void frmAlarms::ScheduleTable_KeyDown(ScheduleKind kind, int& KeyCode, int& Shif
 
 void frmAlarms::HGrid_LostFocus() {
     sortAndCheckHolidays(*HGrid);
+    Week->refresh();
 }
 
 void frmAlarms::HGrid_KeyDown(int& KeyCode, int& Shift) {
@@ -120,5 +133,9 @@ void frmAlarms::cmdRelay2Alarm2_Click() {
 }
 
 void frmAlarms::cmdPrint_Click() {
+    if (Tabs->currentWidget() == Week) {
+        printWeek(*Week);
+        return;
+    }
     printShowingTab(Tabs->currentIndex(), *Grid, *AGrid, HGrid);
 }

@@ -7,40 +7,64 @@
 
 using namespace CircuitLetters;
 
+void HardwareControls::write(Press& press, const QString& text) {
+    const qm::WriteOutcome outcome = port.Output(text);
+    press.letters += text;
+    if (press.outcome.written && !outcome.written)
+        press.outcome = outcome;
+}
+
+void HardwareControls::report(const QString& button, const Press& press) const {
+    if (writeReport)
+        writeReport(button, press.letters, press.outcome);
+}
+
 void HardwareControls::testAlarm(int index) {
-    if (index == 0)
-        port.Output(RingA);
-    if (index == 1)
-        port.Output(RingB);
-    if (index == 2)
-        port.Output(RingC);
+    static const QString rings[] = {RingA, RingB, RingC};
+    if (index < 0 || index > 2)
+        return;
+    Press press;
+    write(press, rings[index]);
+    report(QStringLiteral("Test Alarm '%1'").arg(QChar(u'A' + index)), press);
 }
 
 void HardwareControls::hardwareStatus() {
     replies.StatusRequested = true;
-    port.Output(StatusQuery);
+    Press press;
+    write(press, StatusQuery);
+    report(QStringLiteral("HW Status"), press);
 }
 
 void HardwareControls::auxOn() {
-    port.Output(RelayOn);
+    Press press;
+    write(press, RelayOn);
+    report(QStringLiteral("AUX On"), press);
 }
 
 void HardwareControls::auxOff() {
-    port.Output(RelayOff);
+    Press press;
+    write(press, RelayOff);
+    report(QStringLiteral("Aux Off"), press);
 }
 
 void HardwareControls::auxPatternA() {
+    Press press;
     playRelaySequence(stepsOf(PatternA, Player::Button),
-                      [this](const QString& letter) { port.Output(letter); });
+                      [&](const QString& letter) { write(press, letter); });
+    report(QStringLiteral("AUX A"), press);
 }
 
 void HardwareControls::auxPatternB() {
+    Press press;
     playRelaySequence(stepsOf(PatternB, Player::Button),
-                      [this](const QString& letter) { port.Output(letter); });
+                      [&](const QString& letter) { write(press, letter); });
+    report(QStringLiteral("AUX B"), press);
 }
 
 void HardwareControls::customCommand() {
     const QString command = qm::presenter().inputBox(QStringLiteral("Custom Command Letter"),
                                                      QStringLiteral("Enter Custom Command Letter"));
-    port.Output(command);
+    Press press;
+    write(press, command);
+    report(QStringLiteral("Cmd"), press);
 }

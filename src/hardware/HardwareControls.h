@@ -1,5 +1,10 @@
 #pragma once
 
+#include "common/WriteOutcome.h"
+
+#include <QString>
+#include <functional>
+
 class CommPort;
 class ReplyHandler;
 
@@ -10,6 +15,12 @@ class ReplyHandler;
 class HardwareControls {
 public:
     HardwareControls(CommPort& port, ReplyHandler& replies) : port(port), replies(replies) {}
+
+    // Told after each button's writes: the button, the letters it wrote and what
+    // became of them (the first failure, if any).
+    using WriteReport = std::function<void(const QString& button, const QString& letters,
+                                           const qm::WriteOutcome& outcome)>;
+    void setWriteReport(WriteReport report) { writeReport = std::move(report); }
 
     // "Test Alarm 'A'", 'B', 'C' (cmdTestAlarm, index 0 to 2): ring pattern a, b or c.
     // Any other index writes nothing.
@@ -27,6 +38,15 @@ public:
     void customCommand();
 
 private:
+    // Writes one text and adds it to the press being recorded.
+    struct Press {
+        QString letters;
+        qm::WriteOutcome outcome = qm::WriteOutcome::done();
+    };
+    void write(Press& press, const QString& text);
+    void report(const QString& button, const Press& press) const;
+
     CommPort& port;
     ReplyHandler& replies;
+    WriteReport writeReport;
 };

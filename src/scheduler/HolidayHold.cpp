@@ -2,6 +2,7 @@
 // its table is held back, not sent and not counted.
 #include "Scheduler.h"
 
+#include "common/Clock.h"
 #include "common/Logging.h"
 #include "schedule/HolidayCalendar.h"
 #include "schedule/ScheduleKind.h"
@@ -23,5 +24,7 @@ bool Scheduler::heldBackByHoliday(ScheduleKind kind, const DueItem& item, const 
                                          .arg(item.row)
                                          .arg(item.action, holiday->description);
     emit statusTextChanged(QStringLiteral("HOLIDAY ") + holiday->description);
+    emit itemHandled(qm::clock().now(), kind, item.row, item.action, {}, QStringLiteral("holiday"),
+                     holiday->description);
     return true;
 }

@@ -189,6 +189,9 @@ void Scheduler::catchUp(ScheduleKind kind, const QDateTime& at, const QString& n
                .arg(s.row)
                .arg(s.dueKey, missed ? QStringLiteral("missed") : QStringLiteral("is out of reach"),
                     nowKey);
+    if (missed)
+        emit itemHandled(at, kind, s.row, s.action, {}, QStringLiteral("missed"),
+                         QStringLiteral("due ") + s.dueKey);
     search(kind, at, SearchFrom::AtOrAfter);
     showNext(kind);
 }
@@ -264,7 +267,7 @@ void Scheduler::Delivery::add(const QString& letters, const qm::WriteOutcome& ou
 // Written once the letters have gone to the line, or failed to: the line says what
 // became of them.
 void Scheduler::logDispatch(ScheduleKind kind, const DueItem& item, const QString& nowKey,
-                            const QString& letters, const Delivery& delivery) const {
+                            const QString& letters, const Delivery& delivery) {
     QString outcome;
     if (portNumber == 0)
         outcome = QStringLiteral("not sent, no port");
@@ -285,12 +288,23 @@ void Scheduler::logDispatch(ScheduleKind kind, const DueItem& item, const QStrin
         qCInfo(lcScheduler).noquote() << line;
     else
         qCWarning(lcScheduler).noquote() << line;
+    QString result = QStringLiteral("not sent");
+    QString detail = delivery.sent.isEmpty() ? delivery.reason : outcome;
+    if (portNumber == 0 || letters.isEmpty() || delivery.notSent.isEmpty()) {
+        detail.clear();
+        result = portNumber == 0     ? QStringLiteral("no port")
+                 : letters.isEmpty() ? QStringLiteral("nothing to send")
+                                     : QStringLiteral("sent");
+    }
+    emit itemHandled(qm::clock().now(), kind, item.row, item.action, letters, result, detail);
 }
 
 void Scheduler::logNotTicked(ScheduleKind kind, const DueItem& item, const QString& nowKey) {
     qCInfo(lcScheduler).noquote() << QStringLiteral("%1 %2 row %3: not ticked for today")
                                          .arg(nowKey, scheduleLogName(kind))
                                          .arg(item.row);
+    emit itemHandled(qm::clock().now(), kind, item.row, item.action, {},
+                     QStringLiteral("not ticked"), {});
 }
 
 void Scheduler::sendBuzzer(const DueItem& item, const QDateTime& at, const QString& nowKey) {
@@ -309,6 +323,9 @@ void Scheduler::sendBuzzer(const DueItem& item, const QDateTime& at, const QStri
                    .arg(nowKey)
                    .arg(item.row)
                    .arg(item.action);
+        emit itemHandled(qm::clock().now(), ScheduleKind::Buzzer, item.row, item.action, {},
+                         QStringLiteral("nothing to send"),
+                         QStringLiteral("no letter for that many seconds"));
         return;
     }
     Delivery delivery;

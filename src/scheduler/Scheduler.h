@@ -104,6 +104,12 @@ signals:
     void nextAuxChanged(const QString& text);       // the next aux item, "HH:MM:00 ..."
     void nextBuzzerRowChanged(const QString& text); // its row, "ALARM #01"
     void nextAuxRowChanged(const QString& text);
+    // What became of a due item, told once its letters went to the line (or did
+    // not), so that whoever keeps it never delays a letter. `outcome` is one of
+    // "sent", "not ticked", "holiday", "no port", "not sent", "missed" or "nothing
+    // to send"; `detail` says why in words.
+    void itemHandled(const QDateTime& when, ScheduleKind kind, int row, const QString& action,
+                     const QString& letters, const QString& outcome, const QString& detail);
 
 private:
     struct TableState {
@@ -142,8 +148,8 @@ private:
     void countDispatch();
     qm::WriteOutcome send(const QString& text);
     void logDispatch(ScheduleKind kind, const DueItem& item, const QString& nowKey,
-                     const QString& letters, const Delivery& delivery) const;
-    static void logNotTicked(ScheduleKind kind, const DueItem& item, const QString& nowKey);
+                     const QString& letters, const Delivery& delivery);
+    void logNotTicked(ScheduleKind kind, const DueItem& item, const QString& nowKey);
     // True when `day` is a holiday for the table: logs the item as held back and
     // shows the holiday instead of sending (HolidayHold.cpp).
     bool heldBackByHoliday(ScheduleKind kind, const DueItem& item, const QDate& day,

@@ -1,3 +1,4 @@
+#include "../print/PdfTools.h"
 #include "FindControl.h"
 #include "PseudoTerminal.h"
 #include "ScriptedPresenter.h"
@@ -6,10 +7,12 @@
 #include "schedule/SpreadGrid.h"
 #include "schedule/SpreadModel.h"
 #include "scheduler/Scheduler.h"
+#include "week/WeekView.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,6 +41,15 @@ class TestFrmAlarmsControls : public QObject {
     }
     static SpreadGrid& grid(AlarmApplication& app, const char* name) {
         return control<SpreadGrid>(app.window(), name);
+    }
+
+    // The newest line on the History tab, table to outcome.
+    static QStringList historyTop(AlarmApplication& app) {
+        const auto& list = control<QTableWidget>(app.window(), "HistoryList");
+        QStringList cells;
+        for (int col = 1; col < list.columnCount(); ++col)
+            cells << (list.rowCount() > 0 ? list.item(0, col)->text() : QString());
+        return cells;
     }
 
     static void fill(SpreadGrid& grid, int row, const QString& time, const QString& action) {
@@ -90,6 +102,17 @@ private slots:
         control<QPushButton>(app->window(), button).click();
         QCOMPARE(line->readAvailable(1000), bytes);
         QCOMPARE(before.msecsTo(clock.now()), qint64(waitedMs));
+        QCOMPARE(historyTop(*app),
+                 QStringList({"manual", QString(), QString(QTest::currentDataTag()),
+                              QString::fromLatin1(bytes), "sent"}));
+    }
+
+    // A button pressed with no serial port goes into the history as such.
+    void buttonWithoutPortIsInTheHistory() {
+        auto app = start("0 C:");
+        QVERIFY(app);
+        button(*app, "cmdRelay2On").click();
+        QCOMPARE(historyTop(*app), (QStringList{"manual", "", "AUX On", "B", "no port"}));
     }
 
     void customCommandAsksWithItsPromptAndTitle() {
@@ -195,6 +218,34 @@ private slots:
         qunsetenv("QUELLMARK_PRINT_PDF");
         QVERIFY(QFileInfo(pdf).size() > 0);
         QCOMPARE(AGrid.printSettings().PrintJobName, QStringLiteral("Aux Relay Schedule"));
+    }
+
+    // The Week tab: a table left redraws it, a click on a mark opens the item's row,
+    // Print prints the picture on one landscape page.
+    void weekTabShowsOpensAndPrints() {
+        QTemporaryDir out;
+        const QString pdf = out.filePath("week.pdf");
+        auto app = start("0 C:");
+        QVERIFY(app);
+        SpreadGrid& Grid = grid(*app, "Grid");
+        fill(Grid, 3, "09:30", "#####");
+        emit Grid.LostFocus(); // sorted: the item is on row 1 now
+        auto& Week = control<WeekView>(app->window(), "Week");
+        QCOMPARE(Week.plan().marks.size(), 7);
+        auto& Tabs = control<QTabWidget>(app->window(), "Tabs");
+        Tabs.setCurrentWidget(&Week);
+        emit Week.itemClicked(ScheduleKind::Buzzer, 1);
+        QCOMPARE(Tabs.currentIndex(), 0);
+        QCOMPARE(Grid.ActiveRow(), 1);
+
+        Tabs.setCurrentWidget(&Week);
+        qputenv("QUELLMARK_PRINT_PDF", pdf.toLocal8Bit());
+        button(*app, "cmdPrint").click();
+        qunsetenv("QUELLMARK_PRINT_PDF");
+        QCOMPARE(pdfPageCount(pdf), 1);
+        QVERIFY(pdfText(pdf).contains("Week of 2026-12-14"));
+        const QImage page = pdfPageImage(pdf, 1);
+        QVERIFY2(page.width() > page.height(), "not landscape");
     }
 
     void holidaysLoadSaveAndPrintWithTheWindow() {

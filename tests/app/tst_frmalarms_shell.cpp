@@ -106,10 +106,12 @@ private slots:
         AlarmApplication app("0 C:");
         const frmAlarms& window = app.window();
         const auto& Tabs = control<QTabWidget>(window, "Tabs");
-        QCOMPARE(Tabs.count(), 3);
+        QCOMPARE(Tabs.count(), 5);
         QCOMPARE(Tabs.tabText(0), QStringLiteral("Buzzer #1"));
         QCOMPARE(Tabs.tabText(1), QStringLiteral("Aux Relay"));
         QCOMPARE(Tabs.tabText(2), QStringLiteral("Holidays"));
+        QCOMPARE(Tabs.tabText(3), QStringLiteral("Week"));
+        QCOMPARE(Tabs.tabText(4), QStringLiteral("History"));
         QCOMPARE(control<QPushButton>(window, "cmdStealth").text(),
                  QStringLiteral("Hide Interface && Run"));
         QCOMPARE(control<QPushButton>(window, "cmdStatus").toolTip(),

@@ -1,0 +1,102 @@
+#include "HistoryView.h"
+
+#include "HistoryLog.h"
+
+#include "common/Clock.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QStringList Columns{QStringLiteral("Time"),    QStringLiteral("Table"),
+                          QStringLiteral("Row"),     QStringLiteral("Action"),
+                          QStringLiteral("Letters"), QStringLiteral("Outcome")};
+const QString AllTables = QStringLiteral("All");
+} // namespace
+
+HistoryView::HistoryView(HistoryLog& log, QWidget* parent) : QWidget(parent), log(log) {
+    tableFilter = new QComboBox(this);
+    tableFilter->setObjectName("HistoryTableFilter");
+    tableFilter->addItems(
+        {AllTables, QStringLiteral("buzzer"), QStringLiteral("aux"), QStringLiteral("manual")});
+    notSentOnly = new QCheckBox(QStringLiteral("Not sent only"), this);
+    notSentOnly->setObjectName("HistoryNotSentOnly");
+    notSentOnly->setToolTip(QStringLiteral("Show only the outcomes other than \"sent\""));
+    list = new QTableWidget(0, int(Columns.size()), this);
+    list->setObjectName("HistoryList");
+    list->setHorizontalHeaderLabels(Columns);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->verticalHeader()->hide();
+    list->setWordWrap(false);
+    list->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list->horizontalHeader()->setStretchLastSection(true);
+
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(new QLabel(QStringLiteral("Table:"), this));
+    filters->addWidget(tableFilter);
+    filters->addWidget(notSentOnly);
+    filters->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(filters);
+    layout->addWidget(list);
+
+    connect(tableFilter, &QComboBox::currentIndexChanged, this, &HistoryView::showEntries);
+    connect(notSentOnly, &QCheckBox::toggled, this, &HistoryView::showEntries);
+    connect(&log, &HistoryLog::appended, this, &HistoryView::add);
+    reload();
+}
+
+void HistoryView::reload() {
+    const QDateTime now = qm::clock().now();
+    entries = log.readSince(now.addDays(-Days), now.date());
+    showEntries();
+}
+
+bool HistoryView::shows(const HistoryEntry& entry) const {
+    const QString table = tableFilter->currentText();
+    if (table != AllTables && entry.table != table)
+        return false;
+    return !notSentOnly->isChecked() || entry.outcome != history::Sent;
+}
+
+void HistoryView::showEntries() {
+    list->setRowCount(0);
+    for (const HistoryEntry& entry : std::as_const(entries))
+        if (shows(entry))
+            insertRow(0, entry);
+}
+
+void HistoryView::insertRow(int at, const HistoryEntry& entry) {
+    list->insertRow(at);
+    const QStringList cells{history::timeText(entry.time),
+                            entry.table,
+                            entry.row > 0 ? QString::number(entry.row) : QString(),
+                            entry.action,
+                            entry.letters,
+                            entry.outcome};
+    for (int col = 0; col < cells.size(); ++col) {
+        auto* item = new QTableWidgetItem(cells[col]);
+        if (!entry.detail.isEmpty())
+            item->setToolTip(entry.detail);
+        list->setItem(at, col, item);
+    }
+}
+
+void HistoryView::add(const HistoryEntry& entry) {
+    entries.append(entry);
+    // Lines that fell out of the seven days go when the next line comes.
+    const QDateTime oldest = qm::clock().now().addDays(-Days);
+    if (entries.first().time < oldest) {
+        entries.removeIf([&oldest](const HistoryEntry& e) { return e.time < oldest; });
+        showEntries();
+    } else if (shows(entry)) {
+        insertRow(0, entry);
+    }
+}

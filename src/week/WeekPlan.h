@@ -1,0 +1,51 @@
+#pragma once
+
+#include "schedule/ScheduleKind.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class SpreadModel;
+
+// What the Week tab draws, as data: the week of a given day, Monday to Sunday, with
+// the buzzer items whose box is ticked as marks, the aux relay as bars from each
+// "ON" to the next "OFF" (carried across days as the relay would be), "ALA" and
+// "ALB" as marks, and the plant holidays per table. Days count 0 (Monday) to 6.
+struct WeekPlan {
+    struct Mark {
+        int day = 0;
+        int minute = 0; // of the day
+        ScheduleKind kind = ScheduleKind::Buzzer;
+        int row = 0;
+        QString label; // the pattern or seconds; "ALA" / "ALB"
+        bool operator==(const Mark&) const = default;
+    };
+    struct Bar {
+        int day = 0;
+        int fromMinute = 0;
+        int toMinute = 0; // 1440: to the day's end
+        int row = 0;      // the row of the "ON" (0: on since before the week)
+        bool operator==(const Bar&) const = default;
+    };
+    struct Holiday {
+        int day = 0;
+        ScheduleKind kind = ScheduleKind::Buzzer;
+        QString description;
+        bool operator==(const Holiday&) const = default;
+    };
+
+    QDate monday;
+    QList<Mark> marks; // by day and minute
+    QList<Bar> bars;
+    QList<Holiday> holidays;
+    // The hours shown: 0 to 24, or the span holding every item plus an hour either
+    // side when that is narrower.
+    int firstHour = 0;
+    int lastHour = 24;
+};
+
+// The week holding `day`. An item falling on its table's holiday is held back, so
+// an aux item there switches nothing.
+WeekPlan planWeek(const QDate& day, const SpreadModel& buzzer, const SpreadModel& aux,
+                  const SpreadModel* holidays);

@@ -1,0 +1,195 @@
+#include "WeekView.h"
+
+#include "common/Clock.h"
+#include "schedule/SpreadModel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+constexpr int HourLabelWidth = 40;
+constexpr int HeaderHeight = 20;
+const QColor TodayColour(232, 240, 255);
+const QColor HolidayColour(255, 226, 160);
+const QColor BuzzerColour(20, 40, 160);
+const QColor RelayColour(40, 160, 60);
+const QColor PatternColour(220, 110, 0);
+const QColor NowColour(220, 0, 0);
+
+// Where things go in a picture of `area`.
+struct Geometry {
+    QRect area;
+    int firstMinute;
+    int minutes;
+
+    double dayWidth() const { return (area.width() - HourLabelWidth) / 7.0; }
+    int dayLeft(int day) const { return area.left() + HourLabelWidth + int(day * dayWidth()); }
+    // The buzzer's lane is the left half of a day, the relay's the right half.
+    QRect lane(int day, ScheduleKind kind) const {
+        const int half = int(dayWidth() / 2);
+        const int left = dayLeft(day) + (kind == ScheduleKind::Buzzer ? 0 : half);
+        return QRect(left, area.top() + HeaderHeight, half, area.height() - HeaderHeight);
+    }
+    int y(int minute) const {
+        const int height = area.height() - HeaderHeight;
+        return area.top() + HeaderHeight + int(double(minute - firstMinute) * height / minutes);
+    }
+};
+
+Geometry geometryOf(const WeekPlan& plan, const QRect& area) {
+    return {area, plan.firstHour * 60, std::max(60, (plan.lastHour - plan.firstHour) * 60)};
+}
+
+// The next mark of each table after `now` in the week, to be drawn bold.
+QList<const WeekPlan::Mark*> nextMarks(const WeekPlan& plan, const QDateTime& now) {
+    const int today = int(plan.monday.daysTo(now.date()));
+    const int nowMinute = now.time().hour() * 60 + now.time().minute();
+    QList<const WeekPlan::Mark*> next;
+    for (const ScheduleKind kind : {ScheduleKind::Buzzer, ScheduleKind::Aux})
+        for (const WeekPlan::Mark& mark : plan.marks)
+            if (mark.kind == kind &&
+                std::pair(mark.day, mark.minute) > std::pair(today, nowMinute)) {
+                next.append(&mark);
+                break;
+            }
+    return next;
+}
+
+// The relay's next switch after `now` (an "ON" or "OFF" that starts or ends a bar;
+// not a bar carried over midnight), as {day, minute}; {7, 0} when none.
+std::pair<int, int> nextSwitch(const WeekPlan& plan, const QDateTime& now) {
+    const std::pair<int, int> after(int(plan.monday.daysTo(now.date())),
+                                    now.time().hour() * 60 + now.time().minute());
+    std::pair<int, int> next(7, 0);
+    for (const WeekPlan::Bar& bar : plan.bars)
+        for (const int minute : {bar.fromMinute, bar.toMinute})
+            if (minute != 0 && minute != 24 * 60 && std::pair(bar.day, minute) > after)
+                next = std::min(next, std::pair(bar.day, minute));
+    return next;
+}
+} // namespace
+
+WeekView::WeekView(const SpreadModel& buzzer, const SpreadModel& aux, const SpreadModel* holidays,
+                   QWidget* parent)
+    : QWidget(parent), buzzer(&buzzer), aux(&aux), holidays(holidays) {
+    setAutoFillBackground(true);
+    setPalette(QPalette(Qt::white));
+    clockTimer.setInterval(30 * 1000);
+    connect(&clockTimer, &QTimer::timeout, this, &WeekView::tick);
+    clockTimer.start();
+    refresh();
+}
+
+void WeekView::refresh() {
+    if (buzzer && aux)
+        current = planWeek(qm::clock().now().date(), *buzzer, *aux, holidays.data());
+    update();
+}
+
+void WeekView::tick() {
+    // A new day (midnight) may be a new week, and always moves today's column.
+    if (current.monday.addDays(6) < qm::clock().now().date() ||
+        current.monday > qm::clock().now().date())
+        refresh();
+    else
+        update();
+}
+
+void WeekView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint(painter, rect().adjusted(2, 2, -2, -2));
+}
+
+void WeekView::paint(QPainter& painter, const QRect& area) const {
+    const Geometry g = geometryOf(current, area);
+    const QDateTime now = qm::clock().now();
+    const int today = int(current.monday.daysTo(now.date()));
+    const int bottom = area.bottom();
+    painter.setFont(QFont(font().family(), 7));
+
+    if (today >= 0 && today < 7)
+        painter.fillRect(QRect(g.dayLeft(today), area.top(), int(g.dayWidth()), area.height()),
+                         TodayColour);
+    for (const WeekPlan::Holiday& holiday : current.holidays) {
+        const QRect lane = g.lane(holiday.day, holiday.kind);
+        painter.fillRect(lane, HolidayColour);
+        painter.setPen(Qt::darkGray);
+        painter.drawText(lane.adjusted(2, 2, -2, -2),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, holiday.description);
+    }
+    // The grid: days across, hours down.
+    painter.setPen(Qt::lightGray);
+    for (int hour = current.firstHour; hour <= current.lastHour; ++hour) {
+        const int y = g.y(hour * 60);
+        painter.drawLine(area.left() + HourLabelWidth, y, area.right(), y);
+        painter.drawText(QRect(area.left(), y - 7, HourLabelWidth - 4, 14),
+                         Qt::AlignRight | Qt::AlignVCenter,
+                         QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0')));
+    }
+    painter.setPen(Qt::black);
+    for (int day = 0; day < 7; ++day) {
+        painter.drawLine(g.dayLeft(day), area.top(), g.dayLeft(day), bottom);
+        painter.drawText(QRect(g.dayLeft(day), area.top(), int(g.dayWidth()), HeaderHeight),
+                         Qt::AlignCenter,
+                         current.monday.addDays(day).toString(QStringLiteral("ddd dd.MM")));
+    }
+    for (const WeekPlan::Bar& bar : current.bars) {
+        const QRect lane = g.lane(bar.day, ScheduleKind::Aux);
+        painter.fillRect(
+            QRect(QPoint(lane.left() + 4, g.y(std::max(bar.fromMinute, g.firstMinute))),
+                  QPoint(lane.right() - 4, g.y(std::min(bar.toMinute, g.firstMinute + g.minutes)))),
+            RelayColour);
+    }
+    QList<const WeekPlan::Mark*> next = nextMarks(current, now);
+    // The aux table's next item is a switch of the relay or a pattern, whichever comes first.
+    const std::pair<int, int> relaySwitch = nextSwitch(current, now);
+    for (const WeekPlan::Mark* mark : std::as_const(next))
+        if (mark->kind == ScheduleKind::Aux && std::pair(mark->day, mark->minute) > relaySwitch)
+            next.removeOne(mark);
+    const bool switchFirst =
+        std::none_of(next.cbegin(), next.cend(),
+                     [](const WeekPlan::Mark* mark) { return mark->kind == ScheduleKind::Aux; });
+    if (switchFirst && relaySwitch.first < 7) {
+        const QRect lane = g.lane(relaySwitch.first, ScheduleKind::Aux);
+        painter.setPen(QPen(Qt::black, 4));
+        const int y = g.y(relaySwitch.second);
+        painter.drawLine(lane.left() + 2, y, lane.right() - 2, y);
+    }
+    for (const WeekPlan::Mark& mark : current.marks) {
+        const QRect lane = g.lane(mark.day, mark.kind);
+        const bool bold = next.contains(&mark);
+        painter.setPen(
+            QPen(mark.kind == ScheduleKind::Buzzer ? BuzzerColour : PatternColour, bold ? 4 : 2));
+        const int y = g.y(mark.minute);
+        painter.drawLine(lane.left() + 2, y, lane.left() + 8, y);
+        QFont labelFont = painter.font();
+        labelFont.setBold(bold);
+        painter.setFont(labelFont);
+        painter.drawText(QRect(lane.left() + 10, y - 7, lane.width() - 10, 14),
+                         Qt::AlignLeft | Qt::AlignVCenter, mark.label);
+        labelFont.setBold(false);
+        painter.setFont(labelFont);
+    }
+    const int nowMinute = now.time().hour() * 60 + now.time().minute();
+    if (today >= 0 && today < 7 && nowMinute >= g.firstMinute &&
+        nowMinute <= g.firstMinute + g.minutes) {
+        painter.setPen(QPen(NowColour, 2));
+        painter.drawLine(g.dayLeft(today), g.y(nowMinute), g.dayLeft(today) + int(g.dayWidth()),
+                         g.y(nowMinute));
+    }
+}
+
+void WeekView::mousePressEvent(QMouseEvent* event) {
+    const Geometry g = geometryOf(current, rect().adjusted(2, 2, -2, -2));
+    const QPoint at = event->position().toPoint();
+    for (const WeekPlan::Mark& mark : current.marks) {
+        const QRect lane = g.lane(mark.day, mark.kind);
+        if (lane.left() <= at.x() && at.x() <= lane.right() &&
+            std::abs(at.y() - g.y(mark.minute)) <= 6) {
+            emit itemClicked(mark.kind, mark.row);
+            return;
+        }
+    }
+    QWidget::mousePressEvent(event);
+}

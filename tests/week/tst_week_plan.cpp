@@ -1,0 +1,99 @@
+#include "../scheduler/SchedulerFixture.h"
+#include "schedule/HolidayCalendar.h"
+#include "week/WeekPlan.h"
+
+#include <QtTest>
+
+using Mark = WeekPlan::Mark;
+using Bar = WeekPlan::Bar;
+using Holiday = WeekPlan::Holiday;
+Q_DECLARE_METATYPE(QList<Mark>)
+Q_DECLARE_METATYPE(QList<Bar>)
+Q_DECLARE_METATYPE(QList<Holiday>)
+
+namespace {
+constexpr auto B = ScheduleKind::Buzzer;
+constexpr auto X = ScheduleKind::Aux;
+} // namespace
+
+// The Week tab's picture as data: which marks, bars and shaded days a schedule and
+// its holidays give for a week.
+class TestWeekPlan : public QObject {
+    Q_OBJECT
+private slots:
+    void weekOfSchedule_data() {
+        // Items as "table,row,time,action,days"; holidays as in HOLIDAY.DAT.
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("holidays");
+        QTest::addColumn<QList<Mark>>("marks");
+        QTest::addColumn<QList<Bar>>("bars");
+        QTest::addColumn<QList<Holiday>>("shaded");
+        QTest::addColumn<int>("firstHour");
+        QTest::addColumn<int>("lastHour");
+
+        QTest::newRow("buzzer on its ticked days only")
+            << QStringList{"B,1,07:30,#####,1000100", "B,2,12:00,5 sec,0000001"} << QStringList{}
+            << QList<Mark>{{0, 450, B, 1, "#####"},
+                           {4, 450, B, 1, "#####"},
+                           {6, 720, B, 2, "5 sec"}}
+            << QList<Bar>{} << QList<Holiday>{} << 6 << 14;
+        QTest::newRow("relay on to off, patterns as marks")
+            << QStringList{"X,1,06:00,ON,1000000", "X,2,14:00,OFF,1000000", "X,3,10:00,ALA,0100000"}
+            << QStringList{} << QList<Mark>{{1, 600, X, 3, "ALA"}} << QList<Bar>{{0, 360, 840, 1}}
+            << QList<Holiday>{} << 5 << 16;
+        QTest::newRow("ON on Sunday carried to Monday")
+            << QStringList{"X,1,06:00,OFF,1000000", "X,2,22:00,ON,0000001"} << QStringList{}
+            << QList<Mark>{} << QList<Bar>{{0, 0, 360, 0}, {6, 1320, 1440, 2}} << QList<Holiday>{}
+            << 0 << 24;
+        QTest::newRow("ON carried through the night")
+            << QStringList{"X,1,20:00,ON,1000000", "X,2,04:00,OFF,0100000"} << QStringList{}
+            << QList<Mark>{} << QList<Bar>{{0, 1200, 1440, 1}, {1, 0, 240, 1}} << QList<Holiday>{}
+            << 0 << 24;
+        QTest::newRow("holidays shaded per table; a held-back ON switches nothing")
+            << QStringList{"B,1,07:30,#####,1111111", "X,1,08:00,ON,0010000",
+                           "X,2,09:00,OFF,0010000"}
+            << QStringList{"2026-12-16,,0,0,1,Relay service", "2026-12-19,2026-12-20,0,1,0,Weekend"}
+            << QList<Mark>{{0, 450, B, 1, "#####"}, {1, 450, B, 1, "#####"},
+                           {2, 450, B, 1, "#####"}, {3, 450, B, 1, "#####"},
+                           {4, 450, B, 1, "#####"}, {5, 450, B, 1, "#####"},
+                           {6, 450, B, 1, "#####"}}
+            << QList<Bar>{}
+            << QList<Holiday>{{2, X, "Relay service"}, {5, B, "Weekend"}, {6, B, "Weekend"}} << 6
+            << 11;
+        QTest::newRow("empty schedule: the whole day")
+            << QStringList{} << QStringList{} << QList<Mark>{} << QList<Bar>{} << QList<Holiday>{}
+            << 0 << 24;
+    }
+    void weekOfSchedule() {
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, holidays);
+        QFETCH(QList<Mark>, marks);
+        QFETCH(QList<Bar>, bars);
+        QFETCH(QList<Holiday>, shaded);
+        QFETCH(int, firstHour);
+        QFETCH(int, lastHour);
+        const auto buzzer = makeScheduleTable();
+        const auto aux = makeScheduleTable();
+        for (const QString& item : items) {
+            const QStringList f = item.split(u',');
+            putItem(f[0] == "B" ? *buzzer : *aux, f[1].toInt(), f[2], f[3], f[4]);
+        }
+        SpreadModel holidayTable(HolidayRows, HolidayCols);
+        for (int row = 1; row <= holidays.size(); ++row) {
+            const QStringList f = holidays.at(row - 1).split(u',');
+            for (int col = 1; col <= f.size(); ++col)
+                holidayTable.setCellText(row, col, f.at(col - 1));
+        }
+        // Any day of the week gives the same week: Thursday 2026-12-17.
+        const WeekPlan plan = planWeek(QDate(2026, 12, 17), *buzzer, *aux, &holidayTable);
+        QCOMPARE(plan.monday, QDate(2026, 12, 14));
+        QCOMPARE(plan.marks, marks);
+        QCOMPARE(plan.bars, bars);
+        QCOMPARE(plan.holidays, shaded);
+        QCOMPARE(plan.firstHour, firstHour);
+        QCOMPARE(plan.lastHour, lastHour);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWeekPlan)
+#include "tst_week_plan.moc"
