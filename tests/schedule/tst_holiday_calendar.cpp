@@ -1,3 +1,4 @@
+#include "HolidayRows.h"
 #include "schedule/HolidayCalendar.h"
 #include "schedule/SpreadModel.h"
 
@@ -7,17 +8,6 @@
 // "FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION".
 class TestHolidayCalendar : public QObject {
     Q_OBJECT
-private:
-    static std::unique_ptr<SpreadModel> tableOf(const QStringList& rows) {
-        auto table = std::make_unique<SpreadModel>(HolidayRows, HolidayCols);
-        for (int row = 1; row <= rows.size(); ++row) {
-            const QStringList fields = rows.at(row - 1).split(u',');
-            for (int col = 1; col <= fields.size(); ++col)
-                table->setCellText(row, col, fields.at(col - 1));
-        }
-        return table;
-    }
-
 private slots:
     void matches_data() {
         QTest::addColumn<QStringList>("rows");
@@ -107,15 +97,15 @@ private slots:
         QFETCH(bool, aux);
         QFETCH(QDate, day);
         QFETCH(QString, holiday);
-        const auto table = tableOf(rows);
+        const auto table = holidayTableOf(rows);
         const auto found = holidayFor(*table, aux ? ScheduleKind::Aux : ScheduleKind::Buzzer, day);
         QCOMPARE(found ? found->description : QString(), holiday);
     }
 
     void rowsWithToBeforeFromAreNamed() {
-        const auto table = tableOf({"2027-05-01,2027-05-03,0,1,1,Fine",
-                                    "2027-05-10,2027-05-01,0,1,1,Backwards", ",,0,1,1,Empty",
-                                    "2027-06-01,,1,1,1,One day", "2027-12-24,2027-01-02,1,1,1,X"});
+        const auto table = holidayTableOf(
+            {"2027-05-01,2027-05-03,0,1,1,Fine", "2027-05-10,2027-05-01,0,1,1,Backwards",
+             ",,0,1,1,Empty", "2027-06-01,,1,1,1,One day", "2027-12-24,2027-01-02,1,1,1,X"});
         QCOMPARE(invalidHolidayRows(*table), (QList<int>{2, 5}));
     }
 };

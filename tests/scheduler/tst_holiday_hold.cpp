@@ -1,3 +1,4 @@
+#include "HolidayRows.h"
 #include "SchedulerFixture.h"
 #include "schedule/HolidayCalendar.h"
 
@@ -7,22 +8,10 @@
 // sent and not counted; the next working day it goes out as always.
 class TestHolidayHold : public QObject {
     Q_OBJECT
-private:
-    // "FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION" per row.
-    static std::unique_ptr<SpreadModel> holidays(const QStringList& rows) {
-        auto table = std::make_unique<SpreadModel>(HolidayRows, HolidayCols);
-        for (int row = 1; row <= rows.size(); ++row) {
-            const QStringList fields = rows.at(row - 1).split(u',');
-            for (int col = 1; col <= fields.size(); ++col)
-                table->setCellText(row, col, fields.at(col - 1));
-        }
-        return table;
-    }
-
 private slots:
     void heldBackOnTheHolidaySentTheNextDay() {
         SchedulerRig rig(at(14, "07:29:00")); // Monday 2026-12-14
-        const auto table = holidays({"2026-12-14,,0,1,1,Stocktaking"});
+        const auto table = holidayTableOf({"2026-12-14,,0,1,1,Stocktaking"});
         rig.scheduler.setHolidays(table.get());
         putItem(*rig.Grid, 1, "07:30", "#####");
         putItem(*rig.AGrid, 1, "07:30", "ON");
@@ -63,7 +52,7 @@ private slots:
         QFETCH(QStringList, sent);
         QFETCH(QString, display);
         SchedulerRig rig(at(14, "07:29:00"));
-        const auto table = holidays({row});
+        const auto table = holidayTableOf({row});
         rig.scheduler.setHolidays(table.get());
         putItem(*rig.Grid, 1, "07:30", "#####");
         putItem(*rig.AGrid, 1, "07:30", "ON");
@@ -77,7 +66,7 @@ private slots:
         // The weekday box is asked first: an item that would not run today anyway is
         // passed quietly, without a holiday on the status line.
         SchedulerRig rig(at(14, "07:29:00"));
-        const auto table = holidays({"2026-12-14,,0,1,1,Stocktaking"});
+        const auto table = holidayTableOf({"2026-12-14,,0,1,1,Stocktaking"});
         rig.scheduler.setHolidays(table.get());
         putItem(*rig.Grid, 1, "07:30", "#####", "0111111");
         rig.scheduler.activate();
@@ -91,7 +80,7 @@ private slots:
         // box and Monday's holiday decide.
         for (const bool mondayHoliday : {false, true}) {
             SchedulerRig rig(at(20, "23:58:50")); // a Sunday
-            const auto table = holidays(
+            const auto table = holidayTableOf(
                 {mondayHoliday ? "2026-12-21,,0,0,1,Monday off" : "2026-12-20,,0,0,1,Sunday off"});
             rig.scheduler.setHolidays(table.get());
             putItem(*rig.AGrid, 1, "23:59", "ON");

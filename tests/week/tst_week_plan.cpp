@@ -1,4 +1,5 @@
 #include "../scheduler/SchedulerFixture.h"
+#include "HolidayRows.h"
 #include "schedule/HolidayCalendar.h"
 #include "week/WeekPlan.h"
 
@@ -78,14 +79,9 @@ private slots:
             const QStringList f = item.split(u',');
             putItem(f[0] == "B" ? *buzzer : *aux, f[1].toInt(), f[2], f[3], f[4]);
         }
-        SpreadModel holidayTable(HolidayRows, HolidayCols);
-        for (int row = 1; row <= holidays.size(); ++row) {
-            const QStringList f = holidays.at(row - 1).split(u',');
-            for (int col = 1; col <= f.size(); ++col)
-                holidayTable.setCellText(row, col, f.at(col - 1));
-        }
+        const auto holidayTable = holidayTableOf(holidays);
         // Any day of the week gives the same week: Thursday 2026-12-17.
-        const WeekPlan plan = planWeek(QDate(2026, 12, 17), *buzzer, *aux, &holidayTable);
+        const WeekPlan plan = planWeek(QDate(2026, 12, 17), *buzzer, *aux, holidayTable.get());
         QCOMPARE(plan.monday, QDate(2026, 12, 14));
         QCOMPARE(plan.marks, marks);
         QCOMPARE(plan.bars, bars);
