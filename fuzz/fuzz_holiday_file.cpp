@@ -3,7 +3,7 @@
 // or takes every data line but the ones it names as left out and holds only real
 // dates (YYYY-MM-DD) and ticks; the matcher answers for any day without failing;
 // a save holds the rows with data only and loads back to the same table.
-#include "FuzzCheck.h"
+#include "FuzzTables.h"
 
 #include "schedule/HolidayCalendar.h"
 #include "schedule/HolidayTable.h"
@@ -22,38 +22,15 @@
 
 namespace {
 
-struct Fixture {
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<SpreadGrid> grid;
-    std::unique_ptr<SpreadGrid> copy;
-};
 // Never destroyed: libFuzzer ends the process with exit(), after Qt's own globals.
-Fixture* fixture = nullptr;
-
-QList<QStringList> contentOf(const SpreadGrid& grid) {
-    QList<QStringList> rows;
-    for (int row = 0; row <= grid.MaxRows(); ++row) {
-        QStringList cells;
-        for (int col = 1; col <= grid.MaxCols(); ++col)
-            cells.append(grid.cellText(row, col));
-        rows.append(cells);
-    }
-    return rows;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    FUZZ_CHECK(file.write(bytes) == bytes.size());
-}
+TableFixture* fixture = nullptr;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLoggingCategory::setFilterRules(QStringLiteral("quellmark.*=false"));
-    fixture = new Fixture;
+    fixture = new TableFixture;
     fixture->app = std::make_unique<QApplication>(*argc, *argv);
     fixture->folder = std::make_unique<QTemporaryDir>();
     FUZZ_CHECK(fixture->folder->isValid());

@@ -5,7 +5,7 @@
 // it was, or takes every data line but the ones it names as left out, holds only
 // the program's own cell forms, and saves so that loading again gives the same
 // table.
-#include "FuzzCheck.h"
+#include "FuzzTables.h"
 
 #include "schedule/ScheduleTables.h"
 #include "schedule/SpreadCsv.h"
@@ -23,36 +23,13 @@
 
 namespace {
 
-struct Fixture {
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<SpreadGrid> grid;
-    std::unique_ptr<SpreadGrid> copy;
-};
 // Never destroyed: libFuzzer ends the process with exit(), after Qt's own globals.
-Fixture* fixture = nullptr;
-
-QList<QStringList> contentOf(const SpreadGrid& grid) {
-    QList<QStringList> rows;
-    for (int row = 0; row <= grid.MaxRows(); ++row) {
-        QStringList cells;
-        for (int col = 1; col <= grid.MaxCols(); ++col)
-            cells.append(grid.cellText(row, col));
-        rows.append(cells);
-    }
-    return rows;
-}
+TableFixture* fixture = nullptr;
 
 // The program's own time text: "HH:MM" on the 24-hour clock, or empty.
 bool isOwnTime(const QString& text) {
     static const QRegularExpression own(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]$"));
     return text.isEmpty() || own.match(text).hasMatch();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    FUZZ_CHECK(file.write(bytes) == bytes.size());
 }
 
 } // namespace
@@ -61,7 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Every refused file is logged; thousands of lines a second only slow the run.
     QLoggingCategory::setFilterRules(QStringLiteral("quellmark.*=false"));
-    fixture = new Fixture; // lives for the whole run, never destroyed (see below)
+    fixture = new TableFixture; // lives for the whole run, never destroyed (see below)
     fixture->app = std::make_unique<QApplication>(*argc, *argv);
     fixture->folder = std::make_unique<QTemporaryDir>();
     FUZZ_CHECK(fixture->folder->isValid());
