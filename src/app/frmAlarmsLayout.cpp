@@ -138,8 +138,11 @@ void frmAlarms::buildControls() {
 }
 
 void frmAlarms::placeControls() {
+    // Every control keeps the size it is placed at: a label whose text changes (the
+    // clock, each second) then never asks the window to lay itself out again.
     auto place = [this](QWidget* w, int l, int t, int width, int height) {
-        w->setGeometry(tw(l), tw(t), tw(width), tw(height));
+        w->move(tw(l), tw(t));
+        w->setFixedSize(tw(width), tw(height));
     };
     place(Display, 60, 30, 4815, 375);
     place(AC, 4920, 30, 2085, 465);

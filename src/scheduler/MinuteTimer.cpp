@@ -38,10 +38,10 @@ void MinuteTimer::start() {
     timer.start(int(std::clamp<qint64>(now.msecsTo(armedFor), 0, 61000)));
 }
 
-void MinuteTimer::checkArming() {
+void MinuteTimer::checkArming(const QDateTime& now) {
     if (!timer.isActive())
         return;
-    const qint64 wallLeft = qm::clock().now().msecsTo(armedFor);
+    const qint64 wallLeft = now.msecsTo(armedFor);
     const qint64 timerLeft = timer.remainingTime();
     if (qAbs(wallLeft - timerLeft) > StepToleranceMs)
         start();

@@ -22,8 +22,9 @@ public:
     // The clock reading the timer is armed for; invalid while it is stopped.
     QDateTime due() const { return armedFor; }
     // Re-arms when the wall clock has moved against the timer's own count by more
-    // than a few milliseconds (the clock was set, or a daylight-saving change).
-    void checkArming();
+    // than a few milliseconds (the clock was set, or a daylight-saving change);
+    // <now> is the caller's reading of the clock.
+    void checkArming(const QDateTime& now);
 
 signals:
     void minuteStarted();

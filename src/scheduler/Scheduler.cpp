@@ -115,7 +115,7 @@ void Scheduler::showNext(ScheduleKind kind) {
 void Scheduler::Timer1_Timer() {
     const QDateTime at = qm::clock().now();
     emit clockTextChanged(at.time().toString(QStringLiteral("HH:mm:ss")));
-    minuteTimer.checkArming();
+    minuteTimer.checkArming(at);
     dispatchDue(at);
 }
 
@@ -137,12 +137,18 @@ void Scheduler::dispatchDue(const QDateTime& at) {
     catchUp(ScheduleKind::Aux, at, nowKey);
     DueItem buzzerItem;
     DueItem auxItem;
-    const bool buzzerDue = takeDueItem(ScheduleKind::Buzzer, at, nowKey, buzzerItem);
-    const bool auxDue = takeDueItem(ScheduleKind::Aux, at, nowKey, auxItem);
-    if (buzzerDue) {
+    const bool buzzerDue = takeDueItem(ScheduleKind::Buzzer, nowKey, buzzerItem);
+    const bool auxDue = takeDueItem(ScheduleKind::Aux, nowKey, auxItem);
+    // The buzzer's letter goes out first; the tables move on to their next items
+    // right after it, still before anything else may run.
+    if (buzzerDue)
         sendBuzzer(buzzerItem, at, nowKey);
+    if (buzzerDue)
+        search(ScheduleKind::Buzzer, at, SearchFrom::After);
+    if (auxDue)
+        search(ScheduleKind::Aux, at, SearchFrom::After);
+    if (buzzerDue)
         showNext(ScheduleKind::Buzzer);
-    }
     if (auxDue) {
         sendAux(auxItem, at, nowKey);
         showNext(ScheduleKind::Aux);
@@ -196,10 +202,9 @@ void Scheduler::catchUp(ScheduleKind kind, const QDateTime& at, const QString& n
     showNext(kind);
 }
 
-// Takes the table's item when it falls due now: remembers it, marks its minute as
-// handled and moves the table on, all before anything else may run.
-bool Scheduler::takeDueItem(ScheduleKind kind, const QDateTime& at, const QString& nowKey,
-                            DueItem& item) {
+// Takes the table's item when it falls due now: remembers it and marks its minute
+// as handled. The dispatch moves the table on once the buzzer's letter is out.
+bool Scheduler::takeDueItem(ScheduleKind kind, const QString& nowKey, DueItem& item) {
     TableState& s = state(kind);
     if (s.dueKey.isEmpty() || s.dueKey != nowKey || s.handledKey == nowKey)
         return false;
@@ -212,7 +217,6 @@ bool Scheduler::takeDueItem(ScheduleKind kind, const QDateTime& at, const QStrin
             item.cells.append(cells->cell(s.row, col).text);
     s.handledKey = nowKey;
     s.last = s.next;
-    search(kind, at, SearchFrom::After);
     return true;
 }
 
@@ -314,9 +318,9 @@ void Scheduler::sendBuzzer(const DueItem& item, const QDateTime& at, const QStri
     }
     if (heldBackByHoliday(ScheduleKind::Buzzer, item, at.date(), nowKey))
         return;
-    countDispatch();
     const auto letter = buzzerLetter(item.action);
     if (!letter) {
+        countDispatch();
         qCWarning(lcScheduler).noquote()
             << QStringLiteral("%1 buzzer row %2 \"%3\": no letter for that many seconds; "
                               "nothing sent")
@@ -328,9 +332,11 @@ void Scheduler::sendBuzzer(const DueItem& item, const QDateTime& at, const QStri
                          QStringLiteral("no letter for that many seconds"));
         return;
     }
+    // The letter first: the count and the labels follow it, nothing runs between.
     Delivery delivery;
     if (portNumber != 0 && !letter->isEmpty())
         delivery.add(*letter, send(*letter));
+    countDispatch();
     logDispatch(ScheduleKind::Buzzer, item, nowKey, *letter, delivery);
 }
 

@@ -136,7 +136,7 @@ private:
     void dispatchDue(const QDateTime& at);
     void followClockStep(const QDateTime& at);
     void catchUp(ScheduleKind kind, const QDateTime& at, const QString& nowKey);
-    bool takeDueItem(ScheduleKind kind, const QDateTime& at, const QString& nowKey, DueItem& item);
+    bool takeDueItem(ScheduleKind kind, const QString& nowKey, DueItem& item);
     static bool appliesOn(const DueItem& item, const QDate& day);
     // What became of the letters of one dispatch, for its log line.
     struct Delivery {

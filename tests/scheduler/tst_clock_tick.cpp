@@ -291,6 +291,28 @@ private slots:
         rig.tickUntil(at(14, "12:00:30"));
     }
 
+    // The due buzzer letter is the first thing the minute does: the count, the
+    // status and the next item's labels follow it.
+    void buzzerLetterGoesOutBeforeTheBookkeeping() {
+        SchedulerRig rig(at(14, "11:59:59"));
+        putItem(*rig.Grid, 1, "12:00", "#####");
+        putItem(*rig.Grid, 2, "12:30", "5 SEC");
+        putItem(*rig.AGrid, 1, "12:00", "on");
+        rig.scheduler.activate();
+        QStringList trace;
+        rig.scheduler.setSendCommand([&trace](const QString& text) {
+            trace.append("sent " + text);
+            return qm::WriteOutcome::done();
+        });
+        for (const auto signal : {&Scheduler::commandCountChanged, &Scheduler::statusTextChanged,
+                                  &Scheduler::nextBuzzerChanged, &Scheduler::nextBuzzerRowChanged,
+                                  &Scheduler::nextAuxChanged, &Scheduler::nextAuxRowChanged})
+            QObject::connect(&rig.scheduler, signal, [&trace] { trace.append("label"); });
+        rig.tickUntil(at(14, "12:00:01"));
+        QVERIFY(!trace.isEmpty());
+        QCOMPARE(trace.first(), QStringLiteral("sent a"));
+    }
+
     void sendsOnlyTheCommandText() {
         SchedulerRig rig(at(14, "11:59:59"));
         putItem(*rig.Grid, 1, "12:00", "7 sec");
