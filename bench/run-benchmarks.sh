@@ -27,17 +27,18 @@ root=$PWD
 samples=${BENCH_SAMPLES:-20}
 runs=0
 idle_seconds=${BENCH_IDLE_SECONDS:-60}
+idle_rounds=${BENCH_IDLE_ROUNDS:-3}
 
 builds=("$@")
 if [ ${#builds[@]} -eq 0 ]; then
     builds=(build-bench)
     export CCACHE_BASEDIR="$root"
     cmake --preset linux -B build-bench -DQUELLMARK_BUILD_TESTS=OFF -DQUELLMARK_BUILD_BENCH=ON >/dev/null
-    cmake --build build-bench -j2 --target quellmark quellmark-circuit bench_schedule_files
+    cmake --build build-bench -j2 --target quellmark quellmark-circuit bench_schedule_files idle_floor
 fi
 for b in "${builds[@]}"; do
-    [ -x "$b/src/quellmark" ] && [ -x "$b/bench/bench_schedule_files" ] ||
-        { echo "$b: build quellmark, quellmark-circuit and bench_schedule_files first" >&2; exit 1; }
+    [ -x "$b/src/quellmark" ] && [ -x "$b/bench/bench_schedule_files" ] && [ -x "$b/bench/idle_floor" ] ||
+        { echo "$b: build quellmark, quellmark-circuit, bench_schedule_files and idle_floor first" >&2; exit 1; }
 done
 
 tmp=$(mktemp -d)
@@ -105,6 +106,10 @@ cpu_ms() {
     ticks=$(awk '{print $14 + $15}' "/proc/$1/stat")
     echo $((ticks * 1000 / $(getconf CLK_TCK)))
 }
+# CPU nanoseconds used so far by all of a process's threads, from the scheduler's own
+# count (/proc/<pid>/task/*/schedstat): exact, where the clock-tick figures of
+# /proc/<pid>/stat are only good to 10 ms, too coarse for a few ms per minute.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d", s}'; }
 peak_kb() { awk '/^VmHWM/ {print $2}' "/proc/$1/status"; }
 note_peak() {
     local kb
@@ -191,29 +196,49 @@ letter_left() {
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 worst() { sort -n | tail -n 1; }
 
-# idle_cpu <bin> <arguments after "1 C:">: sets $idle to the CPU ms per minute with
-# nothing due, measured over $idle_seconds once start-up has ended: the port is open
-# and the program has used no CPU for 2 s (at most 30 s of waiting). Start-up work
-# that runs late on a busy machine (the window's first paint, the session bus)
-# costs a few hundred ms and must not count as idle.
+# idle_of <pid>: sets $idle to the CPU ms per minute the process uses over
+# $idle_seconds, measured once it has used no CPU worth counting (under 1 ms) for
+# 2 s (at most 30 s of waiting): start-up work that runs late on a busy machine (the
+# window's first paint, the session bus) costs a few hundred ms and must not count as
+# idle.
+idle_of() {
+    local pid=$1 cpu0 cpu1 wall0 wall1
+    cpu0=$(cpu_ns "$pid")
+    for _ in $(seq 1 15); do
+        sleep 2
+        cpu1=$(cpu_ns "$pid")
+        [ $((cpu1 - cpu0)) -lt 1000000 ] && break
+        cpu0=$cpu1
+    done
+    cpu0=$(cpu_ns "$pid")
+    wall0=$(date +%s%N)
+    sleep "$idle_seconds"
+    cpu1=$(cpu_ns "$pid")
+    wall1=$(date +%s%N)
+    idle=$(((cpu1 - cpu0) * 60000 / (wall1 - wall0)))
+}
+
+# idle_cpu <bin> <arguments after "1 C:">: the program's idle cost, its port open.
 idle_cpu() {
-    local bin=$1 cpu0 cpu1
+    local bin=$1
     shift
     start_program "$bin" "" "$@"
     wait_port_open
-    cpu0=$(cpu_ms "$program")
-    for _ in $(seq 1 15); do
-        sleep 2
-        cpu1=$(cpu_ms "$program")
-        [ "$cpu1" -eq "$cpu0" ] && break
-        cpu0=$cpu1
-    done
-    cpu0=$(cpu_ms "$program")
-    sleep "$idle_seconds"
-    cpu1=$(cpu_ms "$program")
+    idle_of "$program"
     note_peak
     stop_program
-    idle=$(((cpu1 - cpu0) * 60 / idle_seconds))
+}
+
+# idle_floor <build> [hidden]: the idle cost of the machine's floor program.
+idle_floor() {
+    local build=$1 floor
+    shift
+    "$build/bench/idle_floor" "$@" >"$tmp/floor.log" 2>&1 &
+    floor=$!
+    pids+=("$floor")
+    idle_of "$floor"
+    kill "$floor" 2>/dev/null || true
+    wait "$floor" 2>/dev/null || true
 }
 
 measure() {
@@ -260,10 +285,18 @@ measure() {
     # mode, hidden; then the normal window under libfaketime's preload for comparison.
     write_idle_table "$QUELLMARK_DRIVE_C/QUELMARK/ALARM.DAT" Alarm
     write_idle_table "$QUELLMARK_DRIVE_C/QUELMARK/ALARMAUX.DAT" O/C
-    local idle_normal idle_panel idle_hidden idle_faked
-    idle_cpu "$bin" && idle_normal=$idle
-    idle_cpu "$bin" PANEL && idle_panel=$idle
-    idle_cpu "$bin" HIDE && idle_hidden=$idle
+    # Rounds taking turns, so that the program and the floor share the machine's
+    # moods (a virtual machine's wake-ups cost more when its host is busy); the
+    # median of the rounds is given.
+    local round idle_faked
+    local -A idles=()
+    for round in $(seq 1 "$idle_rounds"); do
+        idle_floor "$build" && idles[floor]+="$idle "
+        idle_floor "$build" hidden && idles[floor_hidden]+="$idle "
+        idle_cpu "$bin" && idles[normal]+="$idle "
+        idle_cpu "$bin" PANEL && idles[panel]+="$idle "
+        idle_cpu "$bin" HIDE && idles[hidden]+="$idle "
+    done
     QM_FAKE_REAL=1 idle_cpu "$bin" && idle_faked=$idle
 
     # CPU during an "ALB" relay sequence (on 2 s, off 1 s, on 2 s, off, 2 s, off: 7 s).
@@ -293,9 +326,17 @@ measure() {
         done
         echo "start-up to shown window, median ms	$(printf '%s\n' "${starts[@]}" | median)"
         echo "start-up to shown window, worst ms	$(printf '%s\n' "${starts[@]}" | worst)"
-        echo "CPU idle, normal window, ms per minute	$idle_normal"
-        echo "CPU idle, panel mode, ms per minute	$idle_panel"
-        echo "CPU idle, hidden (HIDE), ms per minute	$idle_hidden"
+        local kind
+        for kind in normal panel hidden floor floor_hidden; do
+            case $kind in
+            normal) name="normal window" ;;
+            panel) name="panel mode" ;;
+            hidden) name="hidden (HIDE)" ;;
+            floor) name="floor: a Qt window with only the 800 ms clock label" ;;
+            floor_hidden) name="floor, hidden" ;;
+            esac
+            echo "CPU idle, $name, ms per minute	$(tr ' ' '\n' <<<"${idles[$kind]}" | grep . | median) ($(tr ' ' '\n' <<<"${idles[$kind]}" | grep . | sort -n | paste -sd/))"
+        done
         echo "CPU idle, normal window under libfaketime, ms per minute	$idle_faked"
         echo "CPU over an ALB sequence (~10 s), ms	$((after_cpu - before_cpu))"
         echo "relay letters on the line in ALB	$relay_letters"
