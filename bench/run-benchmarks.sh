@@ -248,17 +248,19 @@ measure() {
     peak=0
     : >"$out"
 
-    # Dispatch lateness: the buzzer item of 07:30 ("3 SEC", letter 'f'), started 4 s
-    # before, the two dispatch modes taking turns.
+    # Dispatch lateness: the buzzer item of 07:30 ("3 SEC", letter 'f'), the two
+    # dispatch modes taking turns. Each program starts 8 s before, so its start-up
+    # (measured on its own below) is over when the minute comes, as it is for the
+    # program that has been running for days; its first dispatch is still a cold one.
     write_table "$QUELLMARK_DRIVE_C/QUELMARK/ALARM.DAT" Alarm 07:30 '3 SEC'
     write_table "$QUELLMARK_DRIVE_C/QUELMARK/ALARMAUX.DAT" O/C 23:59 OFF
     for i in $(seq 1 "$samples"); do
         for mode in minute tick; do
             mark=$(wc -l <"$tmp/circuit.log")
             if [ "$mode" = tick ]; then
-                QUELLMARK_MINUTE_TIMER=off start_program "$bin" 4
+                QUELLMARK_MINUTE_TIMER=off start_program "$bin" 8
             else
-                start_program "$bin" 4
+                start_program "$bin" 8
             fi
             # 07:30:00.000 on the program's clock, in epoch ms of that clock.
             due=$(($(date -d '2026-12-14 07:30:00' +%s) * 1000))
