@@ -34,7 +34,7 @@ if [ ${#builds[@]} -eq 0 ]; then
     builds=(build-bench)
     export CCACHE_BASEDIR="$root"
     cmake --preset linux -B build-bench -DQUELLMARK_BUILD_TESTS=OFF -DQUELLMARK_BUILD_BENCH=ON >/dev/null
-    cmake --build build-bench -j2 --target quellmark quellmark-circuit bench_schedule_files idle_floor
+    cmake --build build-bench -j2 --target quellmark quellmark-circuit bench_schedule_files idle_floor >&2
 fi
 for b in "${builds[@]}"; do
     [ -x "$b/src/quellmark" ] && [ -x "$b/bench/bench_schedule_files" ] && [ -x "$b/bench/idle_floor" ] ||
