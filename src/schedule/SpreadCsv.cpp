@@ -202,11 +202,16 @@ Parsed parseText(const QString& text, QChar separator) {
 
 QByteArray write(const QList<QStringList>& records) {
     QString text;
-    for (const QStringList& record : records) {
+    for (qsizetype r = 0; r < records.size(); ++r) {
+        const QStringList& record = records.at(r);
         for (qsizetype i = 0; i < record.size(); ++i) {
             if (i > 0)
                 text += QLatin1Char(',');
-            text += needsQuotes(record.at(i)) ? quoted(record.at(i)) : record.at(i);
+            // The first line's semicolons outside quotes decide the separator on
+            // reading, so a header text holding them goes in quotes there.
+            const bool quote =
+                needsQuotes(record.at(i)) || (r == 0 && record.at(i).contains(QLatin1Char(';')));
+            text += quote ? quoted(record.at(i)) : record.at(i);
         }
         text += QLatin1String("\r\n");
     }

@@ -103,6 +103,23 @@ private slots:
         QCOMPARE(loaded.cellText(0, TimeCol), marked);
     }
 
+    void semicolonsInHeaderSurviveRoundTrip() {
+        // The first line's semicolons decide the separator on reading: a header text
+        // holding more of them than the line has commas must not turn the saved file
+        // into one that cannot be read back.
+        SpreadGrid saved;
+        setUpScheduleTable(saved, ScheduleKind::Buzzer);
+        const QString header =
+            QStringLiteral("TIME;Alarm;Mon;Tue;Wed;Thr;Fri;Sat;Sun;Note;More;Most");
+        saved.cells().setCellText(0, TimeCol, header);
+        const QString file = path("semicolons.csv");
+        QVERIFY2(saved.SaveToFile(file), qPrintable(saved.lastFileError()));
+        SpreadGrid loaded;
+        setUpScheduleTable(loaded, ScheduleKind::Buzzer);
+        QVERIFY2(loaded.LoadFromFile(file), qPrintable(loaded.lastFileError()));
+        QCOMPARE(loaded.cellText(0, TimeCol), header);
+    }
+
     void unreadableFileLeavesTableUnchanged_data() {
         QTest::addColumn<QByteArray>("bytes");
         const QByteArray header = "TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\r\n";
