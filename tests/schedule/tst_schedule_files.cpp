@@ -88,31 +88,24 @@ private slots:
         QCOMPARE(grid.cells().cell(ScheduleRows, TimeCol).format.kind, CellKind::Time);
     }
 
-    void byteOrderMarkInFirstCellSurvivesRoundTrip() {
+    // Header texts that saving and loading must keep as they are.
+    void headerTextSurvivesRoundTrip_data() {
+        QTest::addColumn<QString>("header");
         // A file that went through a tool adding its own mark carries a second one in
-        // its first header cell; saving and loading must keep that text as it is.
-        SpreadGrid saved;
-        setUpScheduleTable(saved, ScheduleKind::Buzzer);
-        const QString marked = QChar(0xFEFF) + QStringLiteral("TIME");
-        saved.cells().setCellText(0, TimeCol, marked);
-        const QString file = path("marked.csv");
-        QVERIFY2(saved.SaveToFile(file), qPrintable(saved.lastFileError()));
-        SpreadGrid loaded;
-        setUpScheduleTable(loaded, ScheduleKind::Buzzer);
-        QVERIFY2(loaded.LoadFromFile(file), qPrintable(loaded.lastFileError()));
-        QCOMPARE(loaded.cellText(0, TimeCol), marked);
+        // its first header cell.
+        QTest::newRow("mark in the first cell") << QChar(0xFEFF) + QStringLiteral("TIME");
+        // The first line's semicolons decide the separator on reading: more of them
+        // than the line has commas must not make the saved file unreadable.
+        QTest::newRow("semicolons outnumbering commas")
+            << QStringLiteral("TIME;Alarm;Mon;Tue;Wed;Thr;Fri;Sat;Sun;Note;More;Most");
     }
 
-    void semicolonsInHeaderSurviveRoundTrip() {
-        // The first line's semicolons decide the separator on reading: a header text
-        // holding more of them than the line has commas must not turn the saved file
-        // into one that cannot be read back.
+    void headerTextSurvivesRoundTrip() {
+        QFETCH(QString, header);
         SpreadGrid saved;
         setUpScheduleTable(saved, ScheduleKind::Buzzer);
-        const QString header =
-            QStringLiteral("TIME;Alarm;Mon;Tue;Wed;Thr;Fri;Sat;Sun;Note;More;Most");
         saved.cells().setCellText(0, TimeCol, header);
-        const QString file = path("semicolons.csv");
+        const QString file = path(QStringLiteral("header-%1.csv").arg(QTest::currentDataTag()));
         QVERIFY2(saved.SaveToFile(file), qPrintable(saved.lastFileError()));
         SpreadGrid loaded;
         setUpScheduleTable(loaded, ScheduleKind::Buzzer);
