@@ -139,17 +139,15 @@ void Scheduler::dispatchDue(const QDateTime& at) {
     DueItem auxItem;
     const bool buzzerDue = takeDueItem(ScheduleKind::Buzzer, nowKey, buzzerItem);
     const bool auxDue = takeDueItem(ScheduleKind::Aux, nowKey, auxItem);
-    // The buzzer's letter goes out first; the tables move on to their next items
-    // right after it, still before anything else may run.
-    if (buzzerDue)
+    // The buzzer's letter goes out first; each table moves on to its next item
+    // before its labels change and before the aux item's wait.
+    if (buzzerDue) {
         sendBuzzer(buzzerItem, at, nowKey);
-    if (buzzerDue)
         search(ScheduleKind::Buzzer, at, SearchFrom::After);
-    if (auxDue)
-        search(ScheduleKind::Aux, at, SearchFrom::After);
-    if (buzzerDue)
         showNext(ScheduleKind::Buzzer);
+    }
     if (auxDue) {
+        search(ScheduleKind::Aux, at, SearchFrom::After);
         sendAux(auxItem, at, nowKey);
         showNext(ScheduleKind::Aux);
     }
