@@ -1,16 +1,24 @@
 #!/usr/bin/env python3
-"""Checks that includes run the way the dependency picture allows.
+"""Checks that includes run the way the dependency picture allows, library by library.
 
-Reads every '#include "folder/..."' line of the C++ files under src/ and tools/ and
-fails, naming the file and line, when the including folder may not use that folder
-(or file) by src/dependencies.txt. Usage: check_includes.py <source root> [rules]
+Every C++ file under src/ and tools/ belongs to the library (or program) whose
+add_library()/add_executable() in a CMakeLists.txt lists it. src/dependencies.txt
+names, for each library, the libraries it uses; a library may include its own
+headers and those of the libraries it uses, directly or through them. Every
+'#include "..."' that resolves to one of our files is checked against that, so a Qt
+Core library that includes a header of a widget library in the same folder fails
+as surely as a folder that reaches up. Faults are named with file and line.
+Usage: check_includes.py <source root> [rules]
 """
 import pathlib
 import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+TARGET = re.compile(r"add_(library|executable)\s*\(([^)]*)\)", re.S)
+KEYWORDS = {"STATIC", "SHARED", "OBJECT", "MODULE", "INTERFACE", "WIN32", "EXCLUDE_FROM_ALL"}
 SUFFIXES = {".cpp", ".h"}
+TOPS = ("src", "tools")
 
 
 def read_rules(path):
@@ -19,60 +27,81 @@ def read_rules(path):
         line = line.split("#", 1)[0].strip()
         if not line:
             continue
-        folder, sep, uses = line.partition(":")
+        target, sep, uses = line.partition(":")
         if not sep:
-            sys.exit(f"{path}:{number}: expected 'folder: folders it uses'")
-        rules[folder.strip()] = set(uses.split())
+            sys.exit(f"{path}:{number}: expected 'library: libraries it uses'")
+        rules[target.strip()] = set(uses.split())
     return rules
 
 
-def folder_of(relative):
-    """src/hardware/CommPort.cpp -> hardware; tools/alarm-circuit/main.cpp -> tools/alarm-circuit."""
-    parts = relative.parts
-    if parts[0] == "src" and len(parts) > 2:
-        return parts[1]
-    if parts[0] == "tools" and len(parts) > 2:
-        return "tools/" + parts[1]
+def read_targets(root):
+    """Maps each listed source file (relative to root) to its library or program."""
+    owner = {}
+    for top in TOPS:
+        for cmake in sorted((root / top).rglob("CMakeLists.txt")):
+            text = re.sub(r"#[^\n]*", "", cmake.read_text())
+            for match in TARGET.finditer(text):
+                words = match.group(2).split()
+                name, files = words[0], [w for w in words[1:] if w not in KEYWORDS]
+                for file in files:
+                    path = (cmake.parent / file).resolve()
+                    owner[path.relative_to(root)] = name
+    return owner
+
+
+def reachable(target, rules):
+    """The target and every library it uses, directly or through others."""
+    seen, todo = {target}, [target]
+    while todo:
+        for used in rules.get(todo.pop(), ()):
+            if used not in seen:
+                seen.add(used)
+                todo.append(used)
+    return seen
+
+
+def resolve(include, including, root):
+    """The file of ours an include names: beside the including file, then under src/."""
+    for base in (including.parent, root / "src"):
+        candidate = (base / include).resolve()
+        if candidate.is_file() and root in candidate.parents:
+            return candidate.relative_to(root)
     return None
-
-
-def allowed(target, folder, uses):
-    top = target.split("/", 1)[0]
-    return top == folder or top in uses or target in uses
 
 
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
     rules_path = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else root / "src/dependencies.txt"
     rules = read_rules(rules_path)
-    ours = {name for name in rules if "/" not in name}
+    owner = read_targets(root)
     faults = []
-    for top in ("src", "tools"):
+    for target in sorted(set(owner.values()) - set(rules)):
+        faults.append(f"{target}: library has no line in {rules_path.name}")
+    for top in TOPS:
         for path in sorted((root / top).rglob("*")):
             if path.suffix not in SUFFIXES or not path.is_file():
                 continue
             relative = path.relative_to(root)
-            folder = folder_of(relative)
-            if folder is None:
+            target = owner.get(relative)
+            if target is None:
+                faults.append(f"{relative}: not listed in any library's CMakeLists.txt")
                 continue
-            if folder not in rules:
-                faults.append(f"{relative}: folder {folder} has no line in {rules_path.name}")
-                continue
+            allowed = reachable(target, rules)
             for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
                 match = INCLUDE.match(line)
-                if not match or "/" not in match.group(1):
+                if not match:
                     continue
-                target = match.group(1)
-                if target.split("/", 1)[0] not in ours:
-                    continue  # not one of our folders
-                if not allowed(target, folder, rules[folder]):
-                    uses = " ".join(sorted(rules[folder])) or "nothing of ours"
-                    faults.append(f'{relative}:{number}: {folder} may not include "{target}"'
-                                  f" (it uses: {uses})")
+                header = resolve(match.group(1), path, root)
+                used = owner.get(header) if header else None
+                if used is None or used in allowed:
+                    continue
+                uses = " ".join(sorted(rules.get(target, ()))) or "nothing of ours"
+                faults.append(f'{relative}:{number}: {target} may not include "{match.group(1)}"'
+                              f" of {used} (it uses: {uses})")
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) against {rules_path}")
+        print(f"{len(faults)} fault(s) against {rules_path}")
         return 1
     print("includes follow", rules_path)
     return 0
