@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "KeySequence.h"
 #include "StartupTexts.h"
+#include "StatusDisplay.h"
 #include "common/AlarmCode.h"
 #include "common/CircuitLetters.h"
 #include "common/Clock.h"

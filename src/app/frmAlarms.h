@@ -9,6 +9,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class StatusDisplay;
 class SpreadGrid;
 class CommPort;
 class ReplyHandler;
@@ -133,7 +134,7 @@ private:
     HistoryLog& history;
 
     // Controls, owned by the window through Qt's parent ownership.
-    QLabel* Display = nullptr;
+    StatusDisplay* Display = nullptr; // fits every text it is given, whole
     QLabel* AC = nullptr;
     QLabel* DClock = nullptr;
     QLabel* Label1 = nullptr;
