@@ -22,6 +22,7 @@ class TestStatusDisplay : public QObject {
     qm::TestClock clock{QDateTime(QDate(2026, 12, 14), QTime(9, 0, 5))};
     ScriptedPresenter boxes;
     QTemporaryDir drive;
+    QTemporaryDir runtime;
 
     static StatusDisplay& display(AlarmApplication& app) {
         return control<StatusDisplay>(app.window(), "Display");
@@ -53,6 +54,9 @@ class TestStatusDisplay : public QObject {
 
 private slots:
     void initTestCase() {
+        // This test's own port locks: the line it pulls leaves its lock held till the
+        // end of the test, and the line's number may meanwhile go to another test.
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
         qputenv("QUELLMARK_DRIVE_C", drive.path().toLocal8Bit());
         QDir(drive.path()).mkdir("QUELMARK");
     }
@@ -180,6 +184,8 @@ private slots:
         StatusDisplay& label = display(*app);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("device lost on port 12"));
         line.reset();
+        // Its number may go to another test's line at once: never reopened here.
+        QVERIFY(QFile::remove(link));
         QTRY_VERIFY_WITH_TIMEOUT(label.text().startsWith(QStringLiteral("SERIAL PORT 12 LOST: ")),
                                  5000);
         QVERIFY(label.text().endsWith(QStringLiteral(" - RECONNECTING...")));
