@@ -8,8 +8,9 @@
 namespace {
 const QString Ellipsis = QStringLiteral("…");
 
-bool fitsIn(const QRect& room, const QFont& font, int flags, const QString& text) {
-    const QRect needed = QFontMetrics(font).boundingRect(room, flags, text);
+bool fitsIn(const QWidget& on, const QRect& room, const QFont& font, int flags,
+            const QString& text) {
+    const QRect needed = QFontMetrics(font, &on).boundingRect(room, flags, text);
     return needed.width() <= room.width() && needed.height() <= room.height();
 }
 
@@ -22,6 +23,7 @@ QString cutMiddle(const QString& text, qsizetype kept) {
 } // namespace
 
 StatusDisplay::StatusDisplay(const QString& text, QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText); // a reply such as "<OK>" is shown as it came
     setText(text);
 }
 
@@ -61,9 +63,9 @@ StatusDisplay::Fit StatusDisplay::fit() const {
     const qreal largest = std::max(font.pointSizeF(), MinimumPointSize);
     for (qreal points = largest; points >= MinimumPointSize; points -= Step) {
         font.setPointSizeF(points);
-        if (fitsIn(room, font, align, whole))
+        if (fitsIn(*this, room, font, align, whole))
             return {whole, font, align};
-        if (fitsIn(room, font, wrapped, whole))
+        if (fitsIn(*this, room, font, wrapped, whole))
             return {whole, font, wrapped};
     }
     // The longest cut that fits, at the smallest font. Fewer characters never need
@@ -72,7 +74,7 @@ StatusDisplay::Fit StatusDisplay::fit() const {
     qsizetype tooLong = whole.size();
     while (tooLong - fits > 1) {
         const qsizetype kept = (fits + tooLong) / 2;
-        if (fitsIn(room, font, wrapped, cutMiddle(whole, kept)))
+        if (fitsIn(*this, room, font, wrapped, cutMiddle(whole, kept)))
             fits = kept;
         else
             tooLong = kept;

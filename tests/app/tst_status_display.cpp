@@ -31,7 +31,7 @@ class TestStatusDisplay : public QObject {
     // The text as painted fits the label's inside, at a readable size.
     static bool readable(const StatusDisplay& label, QString& why) {
         const QRect room = label.contentsRect();
-        const QRect needed = QFontMetrics(label.shownFont())
+        const QRect needed = QFontMetrics(label.shownFont(), &label)
                                  .boundingRect(room, label.shownFlags(), label.shownText());
         why = QStringLiteral("\"%1\" at %2 pt needs %3x%4 in %5x%6")
                   .arg(label.shownText())
