@@ -1,8 +1,9 @@
 #include "DeviceLock.h"
 
+#include "common/PlatformPaths.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -23,7 +24,7 @@ DeviceLock::DeviceLock(const QString& device, const QString& folder)
 }
 
 QString DeviceLock::defaultFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return qm::runtimeFolder();
 }
 
 QString DeviceLock::resolvedDevice(const QString& device) {

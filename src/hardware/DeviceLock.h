@@ -33,7 +33,7 @@ public:
     // Why the lock could not be made, after Unavailable.
     QString problem() const;
 
-    // The user's runtime folder (XDG_RUNTIME_DIR on Linux).
+    // The user's runtime folder (XDG_RUNTIME_DIR on Linux; see qm::runtimeFolder).
     static QString defaultFolder();
     static QString resolvedDevice(const QString& device);
 
