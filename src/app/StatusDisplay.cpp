@@ -13,18 +13,21 @@ bool fitsIn(const QWidget& on, const QRect& room, const QFont& font, int flags,
     const QRect needed = QFontMetrics(font, &on).boundingRect(room, flags, text);
     return needed.width() <= room.width() && needed.height() <= room.height();
 }
-
-// The text with its middle left out: `kept` characters in all, the start's share
-// rounded up, joined by "…".
-QString cutMiddle(const QString& text, qsizetype kept) {
-    const qsizetype head = (kept + 1) / 2;
-    return text.left(head) + Ellipsis + text.right(kept - head);
-}
 } // namespace
 
 StatusDisplay::StatusDisplay(const QString& text, QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText); // a reply such as "<OK>" is shown as it came
     setText(text);
+}
+
+QString StatusDisplay::cutMiddle(const QString& text, qsizetype kept) {
+    qsizetype head = (kept + 1) / 2;
+    qsizetype tail = kept - head;
+    if (head > 0 && text.at(head - 1).isHighSurrogate())
+        --head;
+    if (tail > 0 && text.at(text.size() - tail).isLowSurrogate())
+        --tail;
+    return text.left(head) + Ellipsis + text.right(tail);
 }
 
 void StatusDisplay::setText(const QString& text) {

@@ -30,6 +30,11 @@ public:
     QFont shownFont() const;
     int shownFlags() const;
 
+    // `text` with its middle left out: about `kept` characters in all, the start's
+    // share rounded up, joined by "…". A character made of two UTF-16 units (an
+    // emoji in a description) is kept whole or left out whole.
+    static QString cutMiddle(const QString& text, qsizetype kept);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -35,13 +35,13 @@ class TestStatusDisplay : public QObject {
                                  .boundingRect(room, label.shownFlags(), label.shownText());
         why = QStringLiteral("\"%1\" at %2 pt needs %3x%4 in %5x%6")
                   .arg(label.shownText())
-                  .arg(label.shownFont().pointSize())
+                  .arg(label.shownFont().pointSizeF())
                   .arg(needed.width())
                   .arg(needed.height())
                   .arg(room.width())
                   .arg(room.height());
         return needed.width() <= room.width() && needed.height() <= room.height() &&
-               label.shownFont().pointSize() >= StatusDisplay::MinimumPointSize;
+               label.shownFont().pointSizeF() >= StatusDisplay::MinimumPointSize;
     }
 
     std::unique_ptr<AlarmApplication> start(const QString& line) {
@@ -150,6 +150,26 @@ private slots:
         if (fullSize)
             QCOMPARE(label.shownFont().pointSizeF(), label.font().pointSizeF());
         QVERIFY(!label.grab().isNull()); // paints
+    }
+
+    // The cut keeps the start and the end, and never halves a character.
+    void cutKeepsBothEnds_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<QString>("cut");
+        QTest::newRow("even") << "ABCDEFGH" << 4 << "AB…GH";
+        QTest::newRow("odd: the start's share rounded up") << "ABCDEFGH" << 5 << "ABC…GH";
+        QTest::newRow("nothing kept") << "ABCDEFGH" << 0 << "…";
+        QTest::newRow("emoji at the start's end")
+            << QString::fromUtf8("A🎄BCDEF") << 4 << QString::fromUtf8("A…EF");
+        QTest::newRow("emoji at the end's start")
+            << QString::fromUtf8("ABCDE🎄F") << 4 << QString::fromUtf8("AB…F");
+    }
+    void cutKeepsBothEnds() {
+        QFETCH(QString, text);
+        QFETCH(int, kept);
+        QFETCH(QString, cut);
+        QCOMPARE(StatusDisplay::cutMiddle(text, kept), cut);
     }
 
     // All three files unreadable at start-up: the longest text of the loads, as the
