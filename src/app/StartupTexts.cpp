@@ -18,4 +18,16 @@ QString refusalMessage(const QString& newLine) {
            newLine + ManualAddress;
 }
 
+QString alreadyRunningMessage(int portNumber, const QString& device, qint64 holderPid,
+                              const QString& newLine) {
+    const QString process =
+        holderPid > 0 ? QStringLiteral(", Process %1").arg(holderPid) : QString();
+    return QStringLiteral("~Quellmark Is Already Running On Port %1 (%2)%3.")
+               .arg(portNumber)
+               .arg(device, process) +
+           newLine + newLine +
+           QStringLiteral("This Copy Ends Now; The One Running Keeps The Schedule.") + newLine +
+           QStringLiteral("Start Quellmark Once: With The Session Or As A Service, Not Both.");
+}
+
 } // namespace StartupTexts

@@ -19,4 +19,9 @@ QString windowCaption(const QString& dataDrive, int portNumber, const QString& v
 // The box shown when the command line is empty (with its "~" error prefix).
 QString refusalMessage(const QString& newLine);
 
+// The box shown when another copy of the program holds the port's device: "~Quellmark
+// Is Already Running On Port 1 (/dev/ttyUSB0), Process 1234." and what to do.
+QString alreadyRunningMessage(int portNumber, const QString& device, qint64 holderPid,
+                              const QString& newLine);
+
 } // namespace StartupTexts

@@ -3,12 +3,15 @@
 #include "CommandLine.h"
 #include "KeySequence.h"
 #include "StartupTexts.h"
+#include "StatusDisplay.h"
 #include "common/AlarmCode.h"
 #include "common/CircuitLetters.h"
 #include "common/Clock.h"
 #include "common/Logging.h"
+#include "common/PlatformPaths.h"
 #include "common/RunTimeError.h"
 #include "hardware/CommPort.h"
+#include "hardware/DeviceLock.h"
 #include "hardware/HardwareControls.h"
 #include "hardware/ReplyHandler.h"
 #include "schedule/HolidayTable.h"
@@ -81,6 +84,8 @@ frmAlarms::LoadResult frmAlarms::Form_Load() {
         }
         PortNumber = CommandLine::portNumber(cmdLine);
         if (PortNumber != 0) {
+            if (PortNumber > 0 && !claimPort())
+                return LoadResult::AlreadyRunning;
             CommPort.setCommPort(PortNumber);
             CommPort.setPortOpen(true);
             CommPort.setInputLen(0);
@@ -119,6 +124,28 @@ void frmAlarms::showStartupError(const qm::RunTimeError& error) {
                                << "in" << error.source();
     cfrmError window(error);
     window.showModal();
+}
+
+bool frmAlarms::claimPort() {
+    portLock = std::make_unique<DeviceLock>(qm::serialDeviceName(PortNumber));
+    switch (portLock->claim()) {
+    case DeviceLock::Claim::Held:
+        return true;
+    case DeviceLock::Claim::Unavailable:
+        // Without the lock the port is opened as before; a second copy would then
+        // meet the port's own refusal.
+        qCWarning(lcSerial).noquote() << "port" << PortNumber << "is not guarded against a second"
+                                      << "copy:" << portLock->problem();
+        return true;
+    case DeviceLock::Claim::HeldElsewhere:
+        break;
+    }
+    qCCritical(lcSerial).noquote()
+        << "port" << PortNumber << "(" + portLock->device() + ")"
+        << "is held by another Quellmark, process" << portLock->holderPid() << "- this copy ends";
+    AlarmCode::ShowMessage(StartupTexts::alreadyRunningMessage(
+        PortNumber, portLock->device(), portLock->holderPid(), AlarmCode::NewLine));
+    return false;
 }
 
 void frmAlarms::cmdAbout_Click() {

@@ -3,14 +3,17 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class StatusDisplay;
 class SpreadGrid;
 class CommPort;
 class ReplyHandler;
+class DeviceLock;
 class HardwareControls;
 class Scheduler;
 class HistoryLog;
@@ -29,7 +32,8 @@ class RunTimeError;
 class frmAlarms : public QWidget {
     Q_OBJECT
 public:
-    enum class LoadResult { Running, Refused, Failed };
+    // AlreadyRunning: another copy of the program holds the port's device.
+    enum class LoadResult { Running, Refused, Failed, AlreadyRunning };
 
     // What the window shows and forwards to.
     struct Subsystems {
@@ -43,8 +47,9 @@ public:
     frmAlarms(QString commandLine, Subsystems subsystems, QWidget* parent = nullptr);
     ~frmAlarms() override;
 
-    // The whole start-up, before the window is first shown. On Refused and Failed
-    // the operator has been told (refusal box, error window) and the program ends.
+    // The whole start-up, before the window is first shown. On every result but
+    // Running the operator has been told (a box, the error window) and the program
+    // ends.
     LoadResult Form_Load();
     // Activation: the first next-event search and the legend.
     void Form_Activate();
@@ -106,6 +111,9 @@ private:
     void setHeightTwips(int twips);
     void endProgram();
     void showStartupError(const qm::RunTimeError& error);
+    // Takes the lock of the port's device; false, with the operator told, when
+    // another copy of the program holds it.
+    bool claimPort();
     bool keyCountsTowardsCodes(QObject* target) const;
     SpreadGrid& table(ScheduleKind kind) const;
     // A mark of the week's picture clicked: its table's tab, the cursor on its row.
@@ -116,6 +124,7 @@ private:
     qint16 PortNumber = 0;
     QString CRLF;
     QString KeySequence;
+    std::unique_ptr<DeviceLock> portLock; // held for the program's life
 
     // The subsystems, owned by the application object.
     ::CommPort& CommPort;
@@ -125,7 +134,7 @@ private:
     HistoryLog& history;
 
     // Controls, owned by the window through Qt's parent ownership.
-    QLabel* Display = nullptr;
+    StatusDisplay* Display = nullptr; // fits every text it is given, whole
     QLabel* AC = nullptr;
     QLabel* DClock = nullptr;
     QLabel* Label1 = nullptr;

@@ -2,6 +2,7 @@
 // designed, converted through the screen's logical resolution.
 #include "frmAlarms.h"
 
+#include "StatusDisplay.h"
 #include "history/HistoryView.h"
 #include "schedule/HolidayCalendar.h"
 #include "schedule/ScheduleKind.h"
@@ -26,8 +27,9 @@ QFont arial(int points, bool bold = false) {
     return font;
 }
 
-QLabel* statusLabel(QWidget* parent, const QString& name, const QString& text, int points) {
-    auto* label = new QLabel(text, parent);
+template <typename Label = QLabel>
+Label* statusLabel(QWidget* parent, const QString& name, const QString& text, int points) {
+    auto* label = new Label(text, parent);
     label->setObjectName(name);
     label->setFont(arial(points, true));
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -52,7 +54,7 @@ int frmAlarms::tw(int twips) const {
 }
 
 void frmAlarms::buildControls() {
-    Display = statusLabel(this, "Display", QStringLiteral("READY."), 12);
+    Display = statusLabel<StatusDisplay>(this, "Display", QStringLiteral("READY."), 12);
     AC = statusLabel(this, "AC", QString(), 14);
     DClock = statusLabel(this, "DClock", QStringLiteral("11:11:11"), 16);
     Label1 = new QLabel(QStringLiteral("Aux Relay Next Command:"), this);

@@ -1,6 +1,7 @@
 // How the main window's controls reach the subsystems, and the work they forward.
 #include "frmAlarms.h"
 
+#include "StatusDisplay.h"
 #include "WeekPrint.h"
 #include "common/AlarmCode.h"
 #include "common/Logging.h"
@@ -28,14 +29,14 @@ void frmAlarms::wireSubsystems() {
     // The scheduler's news, on the classic labels.
     connect(&scheduler, &Scheduler::clockTextChanged, DClock, &QLabel::setText);
     connect(&scheduler, &Scheduler::commandCountChanged, AC, &QLabel::setText);
-    connect(&scheduler, &Scheduler::statusTextChanged, Display, &QLabel::setText);
+    connect(&scheduler, &Scheduler::statusTextChanged, Display, &StatusDisplay::setText);
     connect(&scheduler, &Scheduler::nextBuzzerChanged, Alarm, &QLabel::setText);
     connect(&scheduler, &Scheduler::nextAuxChanged, AlarmU, &QLabel::setText);
     connect(&scheduler, &Scheduler::nextBuzzerRowChanged, AID, &QLabel::setText);
     connect(&scheduler, &Scheduler::nextAuxRowChanged, AIDU, &QLabel::setText);
 
-    connect(&replies, &ReplyHandler::displayCaption, Display, &QLabel::setText);
-    connect(&CommPort, &::CommPort::statusMessage, Display, &QLabel::setText);
+    connect(&replies, &ReplyHandler::displayCaption, Display, &StatusDisplay::setText);
+    connect(&CommPort, &::CommPort::statusMessage, Display, &StatusDisplay::setText);
 
     for (int i = 0; i < 3; ++i)
         connect(cmdTestAlarm[i], &QPushButton::clicked, this, [this, i] { cmdTestAlarm_Click(i); });

@@ -4,6 +4,12 @@
 
 #include <QApplication>
 
+namespace {
+// Another copy holds the port: the service's unit lists it in RestartPreventExitStatus=,
+// so that systemd does not start the program again and again.
+constexpr int ExitAlreadyRunning = 3;
+} // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quellmark"));
@@ -18,6 +24,8 @@ int main(int argc, char** argv) {
         return 0;
     case frmAlarms::LoadResult::Failed:
         return 1;
+    case frmAlarms::LoadResult::AlreadyRunning:
+        return ExitAlreadyRunning;
     case frmAlarms::LoadResult::Running:
         break;
     }

@@ -47,6 +47,15 @@ QString dataPath(const QString& drive, const QString& backslashPath) {
     return QDir::cleanPath(QDir(driveFolder(drive)).filePath(relative));
 }
 
+QString runtimeFolder() {
+#ifdef Q_OS_WIN
+    // Windows' runtime location is the home folder itself.
+    return QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+#endif
+}
+
 std::optional<QString> rawCommandLine() {
 #ifdef Q_OS_WIN
     return QString::fromWCharArray(GetCommandLineW());

@@ -20,6 +20,11 @@ QString driveFolder(const QString& drive);
 // `drive` + a backslash path such as "\QUELMARK\ALARM.DAT", as a local path.
 QString dataPath(const QString& drive, const QString& backslashPath);
 
+// The folder for files that live as long as the user's session, such as the lock
+// of a serial device: the user's runtime folder (XDG_RUNTIME_DIR) on Linux, the
+// user's temporary folder on Windows.
+QString runtimeFolder();
+
 // The program's raw command-line text, its own name included, as the system keeps
 // it: on Windows the text a shortcut's target gives. Elsewhere a program receives
 // only its list of arguments, and there is none.

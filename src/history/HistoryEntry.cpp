@@ -45,6 +45,10 @@ std::optional<QStringList> splitLine(const QString& line) {
 
 namespace history {
 
+bool isRoutine(const QString& outcome) {
+    return outcome == Sent || outcome == NotTicked || outcome == Holiday;
+}
+
 QString timeText(const QDateTime& time) {
     return time.toString(TimeFormat);
 }

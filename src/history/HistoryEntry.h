@@ -29,6 +29,9 @@ inline const QString NotSent = QStringLiteral("not sent");
 inline const QString Missed = QStringLiteral("missed");
 inline const QString NothingToSend = QStringLiteral("nothing to send");
 
+// The outcomes of a normal day, that the History tab may hide: sent, not ticked,
+// holiday. Every other outcome asks for a look.
+bool isRoutine(const QString& outcome);
 // "YYYY-MM-DD HH:MM:SS.mmm"
 QString timeText(const QDateTime& time);
 // The entry as one CSV line, without its line end. Line breaks inside a field

@@ -31,17 +31,23 @@ bool HistoryLog::append(const HistoryEntry& entry) {
         if (file.write(bytes) != bytes.size() || !file.flush())
             error = file.errorString();
     }
-    if (error.isEmpty()) {
-        failureLogged = false;
-    } else if (!failureLogged) {
-        failureLogged = true;
-        qCWarning(lcSchedule).noquote()
-            << QStringLiteral("history file %1 cannot be written (%2); the history is not kept "
-                              "until it can")
-                   .arg(QDir::toNativeSeparators(path), error);
+    const bool written = error.isEmpty();
+    if (written == failing) { // writing stopped, or works again: each is told once
+        failing = !written;
+        if (written)
+            qCInfo(lcSchedule).noquote()
+                << QStringLiteral("history file %1 written again; the history is kept from "
+                                  "this line on")
+                       .arg(QDir::toNativeSeparators(path));
+        else
+            qCWarning(lcSchedule).noquote()
+                << QStringLiteral("history file %1 cannot be written (%2); the history is not "
+                                  "kept until it can")
+                       .arg(QDir::toNativeSeparators(path), error);
+        emit writingChanged(written);
     }
     emit appended(entry);
-    return error.isEmpty();
+    return written;
 }
 
 void HistoryLog::removeOldFiles(const QDate& today, int months) const {

@@ -11,7 +11,7 @@
 // of the application data folder (not the schedule drive, which several plant
 // computers may share). Each entry is appended and flushed on its own, so a crash
 // loses at most the line being written. A folder that cannot be written never stops
-// the caller: the failure is logged once, until a write succeeds again.
+// the caller: the failure is logged once, and so is the first write that works again.
 class HistoryLog : public QObject {
     Q_OBJECT
 public:
@@ -28,11 +28,15 @@ public:
     void removeOldFiles(const QDate& today, int months = 24) const;
     // The entries from `from` on, oldest first, from the month files that hold them.
     QList<HistoryEntry> readSince(const QDateTime& from, const QDate& today) const;
+    // False from a write that failed until one works again.
+    bool writing() const { return !failing; }
 
 signals:
     void appended(const HistoryEntry& entry);
+    // Writing stopped working (false), or works again (true).
+    void writingChanged(bool works);
 
 private:
     QString historyFolder;
-    bool failureLogged = false;
+    bool failing = false;
 };

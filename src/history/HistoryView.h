@@ -8,11 +8,14 @@
 class HistoryLog;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QTableWidget;
 
-// The History tab: what was sent in the last seven days, newest first, read-only.
-// The operator may show one table only and only the outcomes other than "sent".
-// New lines of the history appear as they are written.
+// The History tab: what was sent in the last seven days, newest first by their
+// time (also when the clock was stepped back), read-only. The operator may show one
+// table only, and hide the routine outcomes (sent, not ticked, holiday) to see what
+// needs a look. New lines appear as they are written; while the history folder
+// cannot be written, a line above the list says that they are not kept.
 class HistoryView : public QWidget {
     Q_OBJECT
 public:
@@ -28,10 +31,12 @@ private:
     void showEntries();
     void insertRow(int at, const HistoryEntry& entry);
     void add(const HistoryEntry& entry);
+    void showWriting(bool works);
 
     HistoryLog& log;
-    QList<HistoryEntry> entries; // oldest first
+    QList<HistoryEntry> entries; // oldest first by time; lines of one time as written
     QComboBox* tableFilter = nullptr;
     QCheckBox* notSentOnly = nullptr;
+    QLabel* notKept = nullptr;
     QTableWidget* list = nullptr;
 };

@@ -24,6 +24,7 @@ class TestFrmAlarmsControls : public QObject {
     qm::TestClock clock{QDateTime(QDate(2026, 12, 14), QTime(9, 0, 5))};
     ScriptedPresenter boxes;
     QTemporaryDir drive;
+    std::unique_ptr<QTemporaryDir> dataFolder; // each test's own history
     std::unique_ptr<PseudoTerminal> line;
 
     std::unique_ptr<AlarmApplication> start(const QString& commandLine = "5 C:") {
@@ -69,6 +70,10 @@ private slots:
         line = std::make_unique<PseudoTerminal>();
         qputenv("QUELLMARK_COM5", line->devicePath().toLocal8Bit());
         QDir(drive.path()).mkpath("QUELMARK");
+        // The History tab orders its lines by time: lines an earlier test or run left
+        // at a later time of the test clock would stand above this test's.
+        dataFolder = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", dataFolder->path().toLocal8Bit());
     }
     void cleanup() {
         qm::setClock(nullptr);

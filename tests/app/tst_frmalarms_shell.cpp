@@ -1,7 +1,9 @@
 #include "FindControl.h"
+#include "PseudoTerminal.h"
 #include "ScriptedPresenter.h"
 #include "app/AlarmApplication.h"
 #include "common/Clock.h"
+#include "hardware/CommPort.h"
 #include "windows/cfrmAbout.h"
 
 #include <QLabel>
@@ -68,6 +70,42 @@ private slots:
             "https://quellmark.example.com/manual";
         QCOMPARE(boxes.boxes[0].text, expected);
         QVERIFY(boxes.modalTitles.isEmpty());
+    }
+
+    // A second copy on the port of a running one (here reached by another name of
+    // the same device) is refused with one box naming the running copy, before it
+    // opens the port; the running copy keeps its port and its clock.
+    void secondCopyOnOnePortIsRefused() {
+        PseudoTerminal line;
+        QVERIFY(line.isValid());
+        QTemporaryDir links;
+        const QString link = links.filePath(QStringLiteral("com1"));
+        QVERIFY(QFile::link(line.devicePath(), link));
+        qputenv("QUELLMARK_COM4", line.devicePath().toLocal8Bit());
+        qputenv("QUELLMARK_COM7", link.toLocal8Bit());
+        AlarmApplication first("4 C:");
+        QCOMPARE(first.start(), frmAlarms::LoadResult::Running);
+
+        AlarmApplication second("7 C:");
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression("^port 7 \\(.*\\) is held by another Quellmark"));
+        QCOMPARE(second.start(), frmAlarms::LoadResult::AlreadyRunning);
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes[0].style, qm::BoxStyle::Critical);
+        QCOMPARE(boxes.boxes[0].text,
+                 QStringLiteral("Quellmark Is Already Running On Port 7 (%1), Process %2.\r\n\r\n"
+                                "This Copy Ends Now; The One Running Keeps The Schedule.\r\n"
+                                "Start Quellmark Once: With The Session Or As A Service, Not Both.")
+                     .arg(QFileInfo(line.devicePath()).canonicalFilePath())
+                     .arg(QCoreApplication::applicationPid()));
+        QVERIFY(!control<CommPort>(second).PortOpen());
+        QVERIFY(!control<QTimer>(second, "Timer1").isActive());
+        QVERIFY(boxes.modalTitles.isEmpty()); // not the error window
+
+        QVERIFY(control<CommPort>(first).PortOpen());
+        QVERIFY(control<QTimer>(first, "Timer1").isActive());
+        control<CommPort>(first).Output("a");
+        QCOMPARE(line.readAvailable(1000), QByteArray("a"));
     }
 
     void startupErrorsShowTheErrorWindow_data() {

@@ -4,6 +4,7 @@
 #include "schedule/ScheduleKind.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -119,6 +120,40 @@ private slots:
         rig.tickUntil(at(14, "07:32:00"));
         QCOMPARE(rig.sentAt(), (QStringList{"07:30:00 a", "07:31:00 b"}));
         QVERIFY(QFileInfo(blocker).isFile());
+    }
+
+    // The journal says once that the history stopped being kept, and once that it is
+    // kept again (each with its writingChanged(), which the History tab follows).
+    void writingStopsAndComesBackEachToldOnce() {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/history");
+        QFile blocker(folder); // a file where the folder should be
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        HistoryLog log(folder);
+        QVERIFY(log.writing());
+        QSignalSpy changed(&log, &HistoryLog::writingChanged);
+        const HistoryEntry line{
+            QDateTime(QDate(2026, 12, 14), QTime(7, 30)), "buzzer", 1, "#####", "a", "sent", {}};
+
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^history file .* cannot be written"));
+        QVERIFY(!log.append(line));
+        QVERIFY(!log.append(line));
+        QVERIFY(!log.writing());
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).toBool(), false);
+
+        QVERIFY(QFile::remove(folder));
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression("^history file .*2026-12\\.csv written again; "
+                                                "the history is kept from this line on$"));
+        QVERIFY(log.append(line));
+        QVERIFY(log.append(line));
+        QVERIFY(log.writing());
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(changed.at(1).at(0).toBool(), true);
+        QCOMPARE(fileLines(folder + QStringLiteral("/2026-12.csv")).size(), 3);
     }
 
     // A line goes into the file of its own month; each new file starts with the header.
