@@ -27,7 +27,8 @@ QString holidayFilePath(const QString& DataDrive);
 
 // Loads the table and gives it 120 rows. A missing file means no holidays: the
 // table stays as it is and that is no problem. True when the file is there but
-// did not load completely (the reasons are in the log).
+// did not load completely, or holds a row whose TO is before its FROM (which
+// silences nothing); the reasons and those rows are in the log.
 bool loadHolidays(SpreadGrid& grid, const QString& DataDrive);
 
 // Part of the Save button, after the schedule tables: writes HOLIDAY.DAT when the
