@@ -74,8 +74,7 @@ SpreadGrid& frmAlarms::table(ScheduleKind kind) const {
 }
 
 void frmAlarms::cmdSaveSchedule_Click() {
-    saveSchedules(*Grid, *AGrid, DataDrive);
-    saveHolidays(*HGrid, DataDrive);
+    saveSchedules(*Grid, *AGrid, DataDrive, HGrid);
 }
 
 void frmAlarms::RefreshSchedules() {

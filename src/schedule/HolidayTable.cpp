@@ -98,13 +98,21 @@ bool loadHolidays(SpreadGrid& grid, const QString& DataDrive) {
     return incomplete || !backward.isEmpty();
 }
 
-bool saveHolidays(SpreadGrid& grid, const QString& DataDrive) {
+bool writeHolidays(SpreadGrid& grid, const QString& DataDrive) {
     const QString path = holidayFilePath(DataDrive);
     if (grid.cells().lastRowWithData() == 0 && !QFileInfo::exists(path))
         return true;
-    if (grid.SaveToFile(path, true))
-        return true;
+    return grid.SaveToFile(path, true);
+}
+
+void tellHolidaySaveFailed() {
     AlarmCode::ShowMessage(QStringLiteral("~Error Saving Holidays"));
+}
+
+bool saveHolidays(SpreadGrid& grid, const QString& DataDrive) {
+    if (writeHolidays(grid, DataDrive))
+        return true;
+    tellHolidaySaveFailed();
     return false;
 }
 

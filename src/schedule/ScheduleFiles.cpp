@@ -115,14 +115,20 @@ ScheduleLoadReport reloadSchedules(SpreadGrid& Grid, SpreadGrid& AGrid, const QS
     return loadAll(Grid, AGrid, DataDrive, HGrid, false);
 }
 
-bool saveSchedules(SpreadGrid& Grid, SpreadGrid& AGrid, const QString& DataDrive) {
+bool saveSchedules(SpreadGrid& Grid, SpreadGrid& AGrid, const QString& DataDrive,
+                   SpreadGrid* HGrid) {
     qm::letEventsRun();
     const bool buzzerSaved =
         Grid.SaveToFile(scheduleFilePath(DataDrive, ScheduleKind::Buzzer), true);
+    const bool auxSaved = AGrid.SaveToFile(scheduleFilePath(DataDrive, ScheduleKind::Aux), true);
+    const bool holidaysSaved = !HGrid || writeHolidays(*HGrid, DataDrive);
+    // Every file is written before the first box: "Schedule Saved" is true when it
+    // shows, and a box left open holds back no file.
     AlarmCode::ShowMessage(buzzerSaved ? QStringLiteral("`Schedule Saved")
                                        : QStringLiteral("~Error Saving Schedule"));
-    const bool auxSaved = AGrid.SaveToFile(scheduleFilePath(DataDrive, ScheduleKind::Aux), true);
     if (!auxSaved)
         AlarmCode::ShowMessage(QStringLiteral("~Error Saving Schedule"));
-    return buzzerSaved && auxSaved;
+    if (!holidaysSaved)
+        tellHolidaySaveFailed();
+    return buzzerSaved && auxSaved && holidaysSaved;
 }

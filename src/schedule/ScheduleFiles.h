@@ -47,10 +47,13 @@ ScheduleLoadReport loadSchedulesAtStartUp(SpreadGrid& Grid, SpreadGrid& AGrid,
 ScheduleLoadReport reloadSchedules(SpreadGrid& Grid, SpreadGrid& AGrid, const QString& DataDrive,
                                    SpreadGrid* HGrid = nullptr);
 
-// The Save button: lets pending events run, saves the buzzer table ("`Schedule
-// Saved" or "~Error Saving Schedule"), then the aux table ("~Error Saving
-// Schedule" on failure only). True when both files were written. A file that did
-// not load completely in this run is first kept beside it as
-// ALARM.DAT.unread-YYYYMMDD-HHMMSS (see SpreadGrid::keepsBeforeSave); when it
+// The Save button: lets pending events run, writes the buzzer table, the aux table
+// and, when given, the holidays table, and only then tells the operator, so that no
+// box stands open over a file not yet written: "`Schedule Saved" or "~Error Saving
+// Schedule" for the buzzer table, "~Error Saving Schedule" for a failed aux table,
+// "~Error Saving Holidays" for a failed holidays table. True when every file was
+// written. A file that did not load completely in this run is first kept beside it
+// as ALARM.DAT.unread-YYYYMMDD-HHMMSS (see SpreadGrid::keepsBeforeSave); when it
 // cannot be kept, that table is not saved.
-bool saveSchedules(SpreadGrid& Grid, SpreadGrid& AGrid, const QString& DataDrive);
+bool saveSchedules(SpreadGrid& Grid, SpreadGrid& AGrid, const QString& DataDrive,
+                   SpreadGrid* HGrid = nullptr);
