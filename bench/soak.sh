@@ -4,8 +4,10 @@
 # table: what was done, how often, the figure, and whether it held.
 #   - saves killed: the tables' own load-change-save loop killed at random moments,
 #     and the running program killed inside its saves (each held step of the buzzer
-#     and the aux file's save in turn, and at random moments); after every kill both
-#     files load and equal the old or the new schedule (tests/e2e/fault_save_killed.sh)
+#     and the aux file's save in turn, and at random moments; Save writes both files
+#     before its box, so no box is answered on the way to the aux file's save); after
+#     every kill both files load and equal the old or the new schedule
+#     (tests/e2e/fault_save_killed.sh)
 #   - port cycles: the serial device unplugged and replugged under the running
 #     program, which never ends and reopens the port and sends again after each
 #     return (bench/soak_port_cycles.sh)

@@ -25,7 +25,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -98,9 +97,7 @@ frmAlarms::LoadResult frmAlarms::Form_Load() {
         setUpScheduleTable(*Grid, ScheduleKind::Buzzer);
         setUpScheduleTable(*AGrid, ScheduleKind::Aux);
         setUpHolidayTable(*HGrid);
-        ScheduleLoadReport loaded = loadSchedulesAtStartUp(*Grid, *AGrid, DataDrive);
-        if (loadHolidays(*HGrid, DataDrive))
-            loaded.problemFiles << QFileInfo(holidayFilePath(DataDrive)).fileName();
+        const ScheduleLoadReport loaded = loadSchedulesAtStartUp(*Grid, *AGrid, DataDrive, HGrid);
         Display->setText(loaded.displayText(Display->text()));
         Week->refresh();
         if (CommandLine::hasWord(cmdLine, QStringLiteral("PANEL"))) {

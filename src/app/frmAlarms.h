@@ -1,5 +1,8 @@
 #pragma once
 
+#include "schedule/SameMinuteRows.h"
+
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -163,6 +166,10 @@ private:
     QPushButton* cmdSaveSchedule = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdQuit = nullptr;
+
+    // The rows of `Grid` and `AGrid` that shared a minute when each was last left:
+    // the box names a pair once.
+    std::array<QList<SameMinutePair>, 2> sameMinuteFound{};
 
     QString cmdLine;
     bool ending = false;

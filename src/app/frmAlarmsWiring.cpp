@@ -18,7 +18,6 @@
 #include "week/WeekView.h"
 
 #include <QEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -76,14 +75,11 @@ SpreadGrid& frmAlarms::table(ScheduleKind kind) const {
 }
 
 void frmAlarms::cmdSaveSchedule_Click() {
-    saveSchedules(*Grid, *AGrid, DataDrive);
-    saveHolidays(*HGrid, DataDrive);
+    saveSchedules(*Grid, *AGrid, DataDrive, HGrid);
 }
 
 void frmAlarms::RefreshSchedules() {
-    ScheduleLoadReport loaded = reloadSchedules(*Grid, *AGrid, DataDrive);
-    if (loadHolidays(*HGrid, DataDrive))
-        loaded.problemFiles << QFileInfo(holidayFilePath(DataDrive)).fileName();
+    const ScheduleLoadReport loaded = reloadSchedules(*Grid, *AGrid, DataDrive, HGrid);
     Form_Activate();
     Week->refresh();
     Display->setText(loaded.displayText(Display->text()));
@@ -96,6 +92,7 @@ void frmAlarms::ScheduleTable_LostFocus(ScheduleKind kind) {
     qCInfo(lcSchedule).noquote() << scheduleLogName(kind) << "table sorted:" << Display->text();
     scheduler.tableResorted(kind);
     Week->refresh();
+    tellSameMinuteRows(table(kind).cells(), sameMinuteFound[kind == ScheduleKind::Buzzer ? 0 : 1]);
 }
 
 void frmAlarms::ScheduleTable_KeyDown(ScheduleKind kind, int& KeyCode, int& Shift) {

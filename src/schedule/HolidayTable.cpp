@@ -35,6 +35,14 @@ void formatRows(SpreadGrid& grid, int row) {
     grid.setValue(true);
     grid.setBlockMode(false);
 }
+
+// "2, 4": row numbers for a message or the log.
+QString rowNumbers(const QList<int>& rows) {
+    QStringList numbers;
+    for (int row : rows)
+        numbers << QString::number(row);
+    return numbers.join(QStringLiteral(", "));
+}
 } // namespace
 
 QStringList holidayHeaders() {
@@ -75,16 +83,36 @@ bool loadHolidays(SpreadGrid& grid, const QString& DataDrive) {
         grid.setMaxRows(HolidayRows);
         return false;
     }
-    return loadTableFile(grid, path, HolidayRows);
+    const bool incomplete = loadTableFile(grid, path, HolidayRows);
+    const auto outcome = grid.lastLoadOutcome();
+    if (outcome != SpreadGrid::LoadOutcome::Complete && outcome != SpreadGrid::LoadOutcome::Partial)
+        return incomplete; // the table was not replaced
+    // Rows the file gives backwards are told now, not only when the operator next
+    // happens to leave the table.
+    const QList<int> backward = invalidHolidayRows(grid.cells());
+    if (!backward.isEmpty())
+        qCWarning(lcSchedule).noquote()
+            << QStringLiteral("%1: holiday rows with TO before FROM: %2; they silence nothing "
+                              "until corrected")
+                   .arg(path, rowNumbers(backward));
+    return incomplete || !backward.isEmpty();
 }
 
-bool saveHolidays(SpreadGrid& grid, const QString& DataDrive) {
+bool writeHolidays(SpreadGrid& grid, const QString& DataDrive) {
     const QString path = holidayFilePath(DataDrive);
     if (grid.cells().lastRowWithData() == 0 && !QFileInfo::exists(path))
         return true;
-    if (grid.SaveToFile(path, true))
-        return true;
+    return grid.SaveToFile(path, true);
+}
+
+void tellHolidaySaveFailed() {
     AlarmCode::ShowMessage(QStringLiteral("~Error Saving Holidays"));
+}
+
+bool saveHolidays(SpreadGrid& grid, const QString& DataDrive) {
+    if (writeHolidays(grid, DataDrive))
+        return true;
+    tellHolidaySaveFailed();
     return false;
 }
 
@@ -104,14 +132,11 @@ QList<int> sortAndCheckHolidays(SpreadGrid& grid) {
 }
 
 QString holidayOrderMessage(const QList<int>& rows) {
-    QStringList numbers;
-    for (int row : rows)
-        numbers << QString::number(row);
     if (rows.size() == 1)
         return QStringLiteral("~Holiday Row %1: TO Is Before FROM. The Row Silences Nothing "
                               "Until It Is Corrected.")
-            .arg(numbers.first());
+            .arg(rows.first());
     return QStringLiteral("~Holiday Rows %1: TO Is Before FROM. These Rows Silence Nothing "
                           "Until They Are Corrected.")
-        .arg(numbers.join(QStringLiteral(", ")));
+        .arg(rowNumbers(rows));
 }

@@ -27,13 +27,17 @@ QString holidayFilePath(const QString& DataDrive);
 
 // Loads the table and gives it 120 rows. A missing file means no holidays: the
 // table stays as it is and that is no problem. True when the file is there but
-// did not load completely (the reasons are in the log).
+// did not load completely, or holds a row whose TO is before its FROM (which
+// silences nothing); the reasons and those rows are in the log.
 bool loadHolidays(SpreadGrid& grid, const QString& DataDrive);
 
-// Part of the Save button, after the schedule tables: writes HOLIDAY.DAT when the
-// table holds a row or the file is there already, so that a plant without holidays
-// gets no new file. A failure shows "~Error Saving Holidays"; a success shows
-// nothing. True unless the save failed.
+// Writes HOLIDAY.DAT when the table holds a row or the file is there already, so
+// that a plant without holidays gets no new file. No box. True unless the save
+// failed.
+bool writeHolidays(SpreadGrid& grid, const QString& DataDrive);
+// The box of a failed holidays save: "~Error Saving Holidays".
+void tellHolidaySaveFailed();
+// writeHolidays, then that box on failure; a success shows nothing.
 bool saveHolidays(SpreadGrid& grid, const QString& DataDrive);
 
 // The leave handler: sorts the rows by FROM (empty last), then names the rows

@@ -7,6 +7,9 @@
 #include "common/Logging.h"
 #include "common/Presenter.h"
 
+#include <QStringList>
+#include <algorithm>
+
 namespace {
 
 constexpr int SortByRows = 0;
@@ -91,6 +94,27 @@ int sortAndCountSchedule(SpreadGrid& grid) {
 
 QString scheduledItemsText(int count) {
     return QString::number(count) + QStringLiteral(" Scheduled Items.");
+}
+
+bool tellSameMinuteRows(const SpreadModel& table, QList<SameMinutePair>& lastFound) {
+    const QList<SameMinutePair> found = sameMinuteRows(table);
+    const bool news = std::any_of(found.cbegin(), found.cend(), [&](const SameMinutePair& pair) {
+        return std::none_of(lastFound.cbegin(), lastFound.cend(),
+                            [&](const SameMinutePair& known) { return known.sameRows(pair); });
+    });
+    lastFound = found;
+    if (news)
+        AlarmCode::ShowMessage(sameMinuteMessage(found));
+    return news;
+}
+
+QString sameMinuteMessage(const QList<SameMinutePair>& pairs) {
+    QStringList sentences;
+    for (const SameMinutePair& pair : pairs)
+        sentences << QStringLiteral("Rows %1 And %2 Fall In The Same Minute. Only Row %1 Sounds.")
+                         .arg(pair.sounding)
+                         .arg(pair.silenced);
+    return QLatin1Char('~') + sentences.join(AlarmCode::NewLine);
 }
 
 void handleScheduleKeyDown(SpreadGrid& grid, int& KeyCode, int& Shift, RowFormatter formatRow) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "SameMinuteRows.h"
+
+#include <QList>
 #include <QString>
 
 class SpreadGrid;
+class SpreadModel;
 
 // The editing handlers of a schedule table, written once for both tables; the main
 // window calls them from the twin event routines of `Grid` and `AGrid`.
@@ -20,6 +24,18 @@ int sortAndCountSchedule(SpreadGrid& grid);
 
 // "<count> Scheduled Items.", the status line after leaving a table.
 QString scheduledItemsText(int count);
+
+// The leave handler's word on rows that share a minute and a ticked day
+// (sameMinuteRows): one error box naming every such pair of the table. It shows
+// when the table holds a pair that `lastFound`, the pairs this table had at its
+// previous leave, did not hold; so a pair is told once, again only after it was
+// gone, and an operator who keeps it on purpose is not asked at every leave.
+// Updates `lastFound`; true when the box was shown.
+bool tellSameMinuteRows(const SpreadModel& table, QList<SameMinutePair>& lastFound);
+
+// That box's text: "~Rows 3 And 4 Fall In The Same Minute. Only Row 3 Sounds.", one
+// such sentence for each pair, joined by AlarmCode::NewLine.
+QString sameMinuteMessage(const QList<SameMinutePair>& pairs);
 
 // The key handler: Ctrl+Del asks "Remove Line" and deletes the cursor's row, Ctrl+Ins
 // asks "Insert Line" and inserts an empty row there (only with exactly Ctrl held,

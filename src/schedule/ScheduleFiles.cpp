@@ -1,5 +1,8 @@
 #include "ScheduleFiles.h"
 
+#include "HolidayTable.h"
+#include "SameMinuteRows.h"
+#include "ScheduleOrder.h"
 #include "ScheduleTables.h"
 #include "SpreadGrid.h"
 #include "SpreadModel.h"
@@ -12,26 +15,61 @@
 namespace {
 
 const QString ProblemPrefix = QStringLiteral("SCHEDULE FILE PROBLEM: ");
+const QString SameMinutePrefix = QStringLiteral("SAME-MINUTE ROWS: ");
 
-bool loadTable(SpreadGrid& grid, const QString& DataDrive, ScheduleKind kind) {
-    return loadTableFile(grid, scheduleFilePath(DataDrive, kind), ScheduleRows);
+// A file's rows taken as they stood are put in the order leaving the table gives
+// them; the cursor stays on its cell.
+void sortAsLoaded(SpreadGrid& grid, const QString& path) {
+    const auto outcome = grid.lastLoadOutcome();
+    if (outcome != SpreadGrid::LoadOutcome::Complete && outcome != SpreadGrid::LoadOutcome::Partial)
+        return; // the table was not replaced
+    const QModelIndex cursor = grid.currentIndex();
+    const int row = cursor.row();
+    const int col = cursor.column();
+    if (!sortScheduleRows(grid.cells()))
+        return;
+    qCWarning(lcSchedule).noquote()
+        << QStringLiteral("%1: rows were not in time order; sorted on load").arg(path);
+    if (row >= 0 && col >= 0)
+        grid.setCurrentIndex(grid.model()->index(row, col));
 }
 
-ScheduleLoadReport loadBoth(SpreadGrid& Grid, SpreadGrid& AGrid, const QString& DataDrive,
-                            bool writeAlarmHeader) {
+// Names each pair of rows sharing a minute and a ticked day in the log; true when
+// there is one.
+bool logSameMinuteRows(const SpreadGrid& grid, const QString& path) {
+    const QList<SameMinutePair> pairs = sameMinuteRows(grid.cells());
+    for (const SameMinutePair& pair : pairs)
+        qCWarning(lcSchedule).noquote()
+            << QStringLiteral("%1: rows %2 and %3 fall in the same minute, %4 on %5; only row "
+                              "%2 sounds")
+                   .arg(path, QString::number(pair.sounding), QString::number(pair.silenced),
+                        pair.time, dayNames(pair.days));
+    return !pairs.isEmpty();
+}
+
+void loadTable(SpreadGrid& grid, const QString& DataDrive, ScheduleKind kind,
+               ScheduleLoadReport& report) {
+    const QString path = scheduleFilePath(DataDrive, kind);
+    const QString name = QFileInfo(path).fileName();
+    if (loadTableFile(grid, path, ScheduleRows))
+        report.problemFiles << name;
+    sortAsLoaded(grid, path);
+    if (logSameMinuteRows(grid, path))
+        report.sameMinuteFiles << name;
+}
+
+ScheduleLoadReport loadAll(SpreadGrid& Grid, SpreadGrid& AGrid, const QString& DataDrive,
+                           SpreadGrid* HGrid, bool writeAlarmHeader) {
     ScheduleLoadReport report;
-    const auto note = [&](ScheduleKind kind) {
-        report.problemFiles << QFileInfo(scheduleFilePath(DataDrive, kind)).fileName();
-    };
-    if (loadTable(Grid, DataDrive, ScheduleKind::Buzzer))
-        note(ScheduleKind::Buzzer);
+    loadTable(Grid, DataDrive, ScheduleKind::Buzzer, report);
     if (writeAlarmHeader) {
         Grid.setRow(0);
         Grid.setCol(ActionCol);
         Grid.setText(QStringLiteral("Alarm"));
     }
-    if (loadTable(AGrid, DataDrive, ScheduleKind::Aux))
-        note(ScheduleKind::Aux);
+    loadTable(AGrid, DataDrive, ScheduleKind::Aux, report);
+    if (HGrid && loadHolidays(*HGrid, DataDrive))
+        report.problemFiles << QFileInfo(holidayFilePath(DataDrive)).fileName();
     if (!report.complete())
         qCWarning(lcSchedule).noquote() << report.displayText({});
     return report;
@@ -60,26 +98,37 @@ bool loadTableFile(SpreadGrid& grid, const QString& path, int rows) {
 QString ScheduleLoadReport::displayText(const QString& shown) const {
     if (!complete())
         return ProblemPrefix + problemFiles.join(QStringLiteral(", "));
-    return shown.startsWith(ProblemPrefix) ? QStringLiteral("READY.") : shown;
+    if (!sameMinuteFiles.isEmpty())
+        return SameMinutePrefix + sameMinuteFiles.join(QStringLiteral(", "));
+    return shown.startsWith(ProblemPrefix) || shown.startsWith(SameMinutePrefix)
+               ? QStringLiteral("READY.")
+               : shown;
 }
 
 ScheduleLoadReport loadSchedulesAtStartUp(SpreadGrid& Grid, SpreadGrid& AGrid,
-                                          const QString& DataDrive) {
-    return loadBoth(Grid, AGrid, DataDrive, true);
+                                          const QString& DataDrive, SpreadGrid* HGrid) {
+    return loadAll(Grid, AGrid, DataDrive, HGrid, true);
 }
 
-ScheduleLoadReport reloadSchedules(SpreadGrid& Grid, SpreadGrid& AGrid, const QString& DataDrive) {
-    return loadBoth(Grid, AGrid, DataDrive, false);
+ScheduleLoadReport reloadSchedules(SpreadGrid& Grid, SpreadGrid& AGrid, const QString& DataDrive,
+                                   SpreadGrid* HGrid) {
+    return loadAll(Grid, AGrid, DataDrive, HGrid, false);
 }
 
-bool saveSchedules(SpreadGrid& Grid, SpreadGrid& AGrid, const QString& DataDrive) {
+bool saveSchedules(SpreadGrid& Grid, SpreadGrid& AGrid, const QString& DataDrive,
+                   SpreadGrid* HGrid) {
     qm::letEventsRun();
     const bool buzzerSaved =
         Grid.SaveToFile(scheduleFilePath(DataDrive, ScheduleKind::Buzzer), true);
+    const bool auxSaved = AGrid.SaveToFile(scheduleFilePath(DataDrive, ScheduleKind::Aux), true);
+    const bool holidaysSaved = !HGrid || writeHolidays(*HGrid, DataDrive);
+    // Every file is written before the first box: "Schedule Saved" is true when it
+    // shows, and a box left open holds back no file.
     AlarmCode::ShowMessage(buzzerSaved ? QStringLiteral("`Schedule Saved")
                                        : QStringLiteral("~Error Saving Schedule"));
-    const bool auxSaved = AGrid.SaveToFile(scheduleFilePath(DataDrive, ScheduleKind::Aux), true);
     if (!auxSaved)
         AlarmCode::ShowMessage(QStringLiteral("~Error Saving Schedule"));
-    return buzzerSaved && auxSaved;
+    if (!holidaysSaved)
+        tellHolidaySaveFailed();
+    return buzzerSaved && auxSaved && holidaysSaved;
 }

@@ -109,22 +109,29 @@ bool SpreadModel::insertRowAt(int row) {
     return true;
 }
 
-void SpreadModel::sortRows(int first, int last, int keyCol, bool ascending) {
+bool SpreadModel::sortRows(int first, int last, int keyCol, bool ascending) {
     first = std::max(first, 1);
     last = std::min(last, maxRows());
     if (first >= last || keyCol < 1 || keyCol > columns)
-        return;
+        return false;
+    const auto before = [keyCol, ascending](const QList<SpreadCell>& a,
+                                            const QList<SpreadCell>& b) {
+        const QString& ka = a.at(keyCol - 1).text;
+        const QString& kb = b.at(keyCol - 1).text;
+        if (ka.isEmpty() || kb.isEmpty())
+            return !ka.isEmpty() && kb.isEmpty();
+        const int order = QString::compare(ka, kb, Qt::CaseSensitive);
+        return ascending ? order < 0 : order > 0;
+    };
+    const auto from = cells.begin() + first;
+    const auto to = cells.begin() + last + 1;
+    // A stable sort moves no row of a range that is already in order.
+    if (std::is_sorted(from, to, before))
+        return false;
     beginResetModel();
-    std::stable_sort(cells.begin() + first, cells.begin() + last + 1,
-                     [keyCol, ascending](const QList<SpreadCell>& a, const QList<SpreadCell>& b) {
-                         const QString& ka = a.at(keyCol - 1).text;
-                         const QString& kb = b.at(keyCol - 1).text;
-                         if (ka.isEmpty() || kb.isEmpty())
-                             return !ka.isEmpty() && kb.isEmpty();
-                         const int order = QString::compare(ka, kb, Qt::CaseSensitive);
-                         return ascending ? order < 0 : order > 0;
-                     });
+    std::stable_sort(from, to, before);
     endResetModel();
+    return true;
 }
 
 bool SpreadModel::rowHoldsData(int row) const {

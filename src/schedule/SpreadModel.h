@@ -30,7 +30,9 @@ public:
     // Refused (false) when the last row holds data, which would otherwise be lost.
     bool insertRowAt(int row);
     // Stable sort of rows first..last by the text of `keyCol`; empty keys go last.
-    void sortRows(int first, int last, int keyCol, bool ascending);
+    // True when a row moved; rows already in that order are left untouched (no
+    // reset of the views).
+    bool sortRows(int first, int last, int keyCol, bool ascending);
 
     // A row holds data when any cell but a check box has text.
     bool rowHoldsData(int row) const;

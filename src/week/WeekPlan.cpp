@@ -42,6 +42,17 @@ QList<Item> itemsOf(const SpreadModel& table) {
     return items;
 }
 
+// How many rows of the same minute before items[index] are ticked for `weekday`:
+// 0 when that item is the one that sounds. Items are in minute order, rows of one
+// minute in row order.
+int sameMinuteRank(const QList<Item>& items, qsizetype index, int weekday) {
+    int rank = 0;
+    for (qsizetype i = index - 1; i >= 0 && items.at(i).minute == items.at(index).minute; --i)
+        if (items.at(i).ticked.at(weekday))
+            ++rank;
+    return rank;
+}
+
 bool isOn(const QString& action) {
     return action == QLatin1String("ON") || action == QLatin1String("C");
 }
@@ -62,9 +73,12 @@ bool onAtStartOf(const QDate& date, const QList<Item>& items, const SpreadModel*
         if (heldBack(holidays, ScheduleKind::Aux, day))
             continue;
         const int weekday = day.dayOfWeek() - 1;
-        for (auto it = items.crbegin(); it != items.crend(); ++it)
-            if (it->ticked.at(weekday) && (isOn(it->action) || isOff(it->action)))
-                return isOn(it->action);
+        for (qsizetype i = items.size() - 1; i >= 0; --i) {
+            const Item& item = items.at(i);
+            if (item.ticked.at(weekday) && (isOn(item.action) || isOff(item.action)) &&
+                sameMinuteRank(items, i, weekday) == 0)
+                return isOn(item.action);
+        }
     }
     return false;
 }
@@ -87,21 +101,26 @@ WeekPlan planWeek(const QDate& day, const SpreadModel& buzzer, const SpreadModel
             if (holidays)
                 if (const auto holiday = holidayFor(*holidays, kind, date))
                     plan.holidays.append({d, kind, holiday->description});
-        for (const Item& item : buzzerItems)
-            if (item.ticked.at(d)) {
-                plan.marks.append({d, item.minute, ScheduleKind::Buzzer, item.row, item.action});
-                earliest = std::min(earliest, item.minute);
-                latest = std::max(latest, item.minute);
-            }
+        for (qsizetype i = 0; i < buzzerItems.size(); ++i) {
+            const Item& item = buzzerItems.at(i);
+            if (!item.ticked.at(d))
+                continue;
+            plan.marks.append({d, item.minute, ScheduleKind::Buzzer, item.row, item.action,
+                               sameMinuteRank(buzzerItems, i, d)});
+            earliest = std::min(earliest, item.minute);
+            latest = std::max(latest, item.minute);
+        }
         const bool auxHeld = heldBack(holidays, ScheduleKind::Aux, date);
-        for (const Item& item : auxItems) {
+        for (qsizetype i = 0; i < auxItems.size(); ++i) {
+            const Item& item = auxItems.at(i);
             if (!item.ticked.at(d))
                 continue;
             earliest = std::min(earliest, item.minute);
             latest = std::max(latest, item.minute);
+            const int rank = sameMinuteRank(auxItems, i, d);
             if (item.action == QLatin1String("ALA") || item.action == QLatin1String("ALB"))
-                plan.marks.append({d, item.minute, ScheduleKind::Aux, item.row, item.action});
-            if (auxHeld)
+                plan.marks.append({d, item.minute, ScheduleKind::Aux, item.row, item.action, rank});
+            if (auxHeld || rank > 0)
                 continue;
             if (isOn(item.action) && !on) {
                 on = true;

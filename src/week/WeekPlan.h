@@ -12,6 +12,8 @@ class SpreadModel;
 // the buzzer items whose box is ticked as marks, the aux relay as bars from each
 // "ON" to the next "OFF" (carried across days as the relay would be), "ALA" and
 // "ALB" as marks, and the plant holidays per table. Days count 0 (Monday) to 6.
+// Of a table's rows ticked for one day and minute only the first in row order
+// sounds: the others are marks of a higher rank and switch no relay.
 struct WeekPlan {
     struct Mark {
         int day = 0;
@@ -19,6 +21,9 @@ struct WeekPlan {
         ScheduleKind kind = ScheduleKind::Buzzer;
         int row = 0;
         QString label; // the pattern or seconds; "ALA" / "ALB"
+        // Among its table's rows ticked for that day and minute, in row order: 0 is
+        // the one that sounds, 1 and on give way to it (and are drawn beside it).
+        int sameMinuteRank = 0;
         bool operator==(const Mark&) const = default;
     };
     struct Bar {

@@ -16,6 +16,10 @@ const QColor BuzzerColour(20, 40, 160);
 const QColor RelayColour(40, 160, 60);
 const QColor PatternColour(220, 110, 0);
 const QColor NowColour(220, 0, 0);
+const QColor GivesWayColour(150, 150, 150);
+// A mark of a row that gives way to another of the same minute stands this much
+// lower per rank, so that neither hides the other.
+constexpr int RankStep = 12;
 
 // Where things go in a picture of `area`.
 struct Geometry {
@@ -34,6 +38,10 @@ struct Geometry {
     int y(int minute) const {
         const int height = area.height() - HeaderHeight;
         return area.top() + HeaderHeight + int(double(minute - firstMinute) * height / minutes);
+    }
+    // Where a mark and its label stand: at its minute, lower by its rank.
+    int y(const WeekPlan::Mark& mark) const {
+        return y(mark.minute) + mark.sameMinuteRank * RankStep;
     }
 };
 
@@ -159,9 +167,13 @@ void WeekView::paint(QPainter& painter, const QRect& area) const {
     for (const WeekPlan::Mark& mark : current.marks) {
         const QRect lane = g.lane(mark.day, mark.kind);
         const bool bold = next.contains(&mark);
-        painter.setPen(
-            QPen(mark.kind == ScheduleKind::Buzzer ? BuzzerColour : PatternColour, bold ? 4 : 2));
-        const int y = g.y(mark.minute);
+        const QColor colour = mark.sameMinuteRank > 0             ? GivesWayColour
+                              : mark.kind == ScheduleKind::Buzzer ? BuzzerColour
+                                                                  : PatternColour;
+        painter.setPen(QPen(colour, bold ? 4 : 2));
+        const int y = g.y(mark);
+        if (mark.sameMinuteRank > 0) // down from its minute, where the one that sounds stands
+            painter.drawLine(lane.left() + 2, g.y(mark.minute), lane.left() + 2, y);
         painter.drawLine(lane.left() + 2, y, lane.left() + 8, y);
         QFont labelFont = painter.font();
         labelFont.setBold(bold);
@@ -183,13 +195,21 @@ void WeekView::paint(QPainter& painter, const QRect& area) const {
 void WeekView::mousePressEvent(QMouseEvent* event) {
     const Geometry g = geometryOf(current, rect().adjusted(2, 2, -2, -2));
     const QPoint at = event->position().toPoint();
+    // The nearest mark within reach, so that of marks standing close the one under
+    // the pointer counts.
+    const WeekPlan::Mark* hit = nullptr;
+    int distance = 7;
     for (const WeekPlan::Mark& mark : current.marks) {
         const QRect lane = g.lane(mark.day, mark.kind);
-        if (lane.left() <= at.x() && at.x() <= lane.right() &&
-            std::abs(at.y() - g.y(mark.minute)) <= 6) {
-            emit itemClicked(mark.kind, mark.row);
-            return;
+        const int off = std::abs(at.y() - g.y(mark));
+        if (lane.left() <= at.x() && at.x() <= lane.right() && off < distance) {
+            hit = &mark;
+            distance = off;
         }
+    }
+    if (hit) {
+        emit itemClicked(hit->kind, hit->row);
+        return;
     }
     QWidget::mousePressEvent(event);
 }

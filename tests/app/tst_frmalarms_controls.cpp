@@ -188,6 +188,26 @@ private slots:
         QCOMPARE(Alarm.text(), buzzerBefore);
     }
 
+    // A second item typed into a minute that already has one ("7:5" is 07:05): leaving
+    // the table names both rows in a box, once; the other table has none to name.
+    void leavingATableNamesSameMinuteRowsOnce() {
+        auto app = start("0 C:");
+        QVERIFY(app);
+        SpreadGrid& Grid = grid(*app, "Grid");
+        fill(Grid, 1, "07:05", "#####");
+        fill(Grid, 2, "06:00", "3 SEC");
+        fill(Grid, 3, "7:5", "##-##");
+        emit Grid.LostFocus();
+        QCOMPARE(Grid.cellText(3, 2), QStringLiteral("##-##"));
+        QCOMPARE(boxes.texts(),
+                 QStringList{"Rows 2 And 3 Fall In The Same Minute. Only Row 2 Sounds."});
+        QCOMPARE(boxes.boxes.front().style, qm::BoxStyle::Critical);
+        QCOMPARE(label(*app, "Display").text(), QStringLiteral("3 Scheduled Items."));
+        emit Grid.LostFocus();
+        emit grid(*app, "AGrid").LostFocus();
+        QCOMPARE(boxes.boxes.size(), 1);
+    }
+
     void savingIntoAMissingFolderReportsBothTables() {
         QDir(drive.filePath("QUELMARK")).removeRecursively();
         auto app = start("0 C:");

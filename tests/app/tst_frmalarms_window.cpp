@@ -135,6 +135,81 @@ private slots:
         QFile::remove(file);
     }
 
+    // Problems a file holds that lose no row reach Display and the journal at start-up
+    // and on the refresh code too, never in a box: holiday rows whose TO is before
+    // their FROM, and rows of one table that share a minute and a ticked day.
+    void problemsInLoadedFilesShowOnDisplayAndInTheJournal_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("logged"); // the line naming the rows
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QByteArray>("mended");
+        QTest::newRow("holiday TO before FROM")
+            << "HOLIDAY.DAT"
+            << QByteArray("FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION\r\n"
+                          "2027-05-10,2027-05-01,0,1,1,Backwards\r\n")
+            << "HOLIDAY.DAT: holiday rows with TO before FROM: 1; they silence nothing until "
+               "corrected"
+            << "SCHEDULE FILE PROBLEM: HOLIDAY.DAT"
+            << QByteArray("FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION\r\n"
+                          "2027-05-01,2027-05-10,0,1,1,Forwards\r\n");
+        QTest::newRow("holiday row left out")
+            << "HOLIDAY.DAT"
+            << QByteArray("FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION\r\n"
+                          "2027-02-29,,0,1,1,Not a day\r\n")
+            << "HOLIDAY.DAT line 2 left out: column 1: \"2027-02-29\""
+            << "SCHEDULE FILE PROBLEM: HOLIDAY.DAT"
+            << QByteArray("FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION\r\n"
+                          "2027-03-01,,0,1,1,A day\r\n");
+        QTest::newRow("same-minute rows")
+            << "ALARM.DAT"
+            << QByteArray("TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\r\n"
+                          "06:00,#####,1,1,1,1,1,0,0,day shift\r\n"
+                          "06:00,##-##,1,1,1,1,1,1,0,also\r\n")
+            << "ALARM.DAT: rows 1 and 2 fall in the same minute, 06:00 on Mon, Tue, Wed, Thr, "
+               "Fri; only row 1 sounds"
+            << "SAME-MINUTE ROWS: ALARM.DAT"
+            << QByteArray("TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\r\n"
+                          "06:00,#####,1,1,1,1,1,0,0,day shift\r\n"
+                          "06:00,##-##,0,0,0,0,0,1,0,Saturday's own\r\n");
+    }
+    void problemsInLoadedFilesShowOnDisplayAndInTheJournal() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, logged);
+        QFETCH(QString, display);
+        QFETCH(QByteArray, mended);
+        const QString path = drive.filePath("QUELMARK/" + file);
+        const auto writeFile = [&](const QByteArray& content) {
+            QFile out(path);
+            return out.open(QIODevice::WriteOnly) && out.write(content) == content.size();
+        };
+        QVERIFY(writeFile(bytes));
+        const auto expectJournal = [&] {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QRegularExpression::escape(logged)));
+            if (display.startsWith("SCHEDULE FILE PROBLEM"))
+                QTest::ignoreMessage(QtWarningMsg, display.toUtf8().constData());
+        };
+        expectJournal();
+        auto app = start("0 C:");
+        QVERIFY(app);
+        frmAlarms* window = &app->window();
+        const auto& Display = control<QLabel>(*window, "Display");
+        QCOMPARE(Display.text(), display);
+        QVERIFY(boxes.boxes.isEmpty());
+
+        expectJournal();
+        QTest::keyClicks(window, "5556");
+        QCOMPARE(boxes.texts(), QStringList{"Schedule Refreshed"});
+        QCOMPARE(Display.text(), display);
+
+        QVERIFY(writeFile(mended));
+        QTest::keyClicks(window, "x5556");
+        QCOMPARE(Display.text(), QStringLiteral("READY."));
+        QFile::remove(path);
+    }
+
     void keysTypedIntoATableNeverCount() {
         auto app = start("0 C:");
         QVERIFY(app);

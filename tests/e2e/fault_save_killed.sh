@@ -7,8 +7,12 @@
 #     (libqm-slow-save) holds each step of a write into the schedule folder (the
 #     write itself, cut in half; the sync; the link and rename that put the file in
 #     place) and announces it, and each round kills the program inside a chosen
-#     step of the buzzer or the aux file's save, or at a random moment of it. At
-#     least one kill must land inside each file's save.
+#     step of the buzzer or the aux file's save, or at a random moment of it. Save
+#     writes the buzzer file, then the aux file, and only then shows "Schedule
+#     Saved": the aux file's save is the one whose steps follow the step that put
+#     ALARM.DAT in place, and no box needs answering to reach it. At least one kill
+#     must land inside each file's save. The save let finish checks that both files
+#     are in place while its box is still open.
 source "$(dirname "$0")/lib.sh"
 probe() { QT_QPA_PLATFORM=offscreen "$QM_SAVE_PROBE" "$@"; }
 KILLS=${FAULT_SAVE_KILLS:-60}
@@ -92,6 +96,20 @@ held_step() {
     return 1
 }
 
+# placed_line <log> <name>: the line of <log> that announces <name> put in place
+# (a rename or link onto it that succeeded; Qt first tries a link, which fails while
+# the file is there); waits for it, and returns 1 when it never comes.
+placed_pattern() { echo "^slow save: out (rename|renameat|linkat) .*/${1//./\\.}\$"; }
+placed_line() {
+    local log=$1 name=$2 n
+    for _ in $(seq 1 1500); do
+        n=$(grep -n -E "$(placed_pattern "$name")" "$log" | head -n 1 | cut -d: -f1)
+        [ -n "$n" ] && { echo "$n"; return 0; }
+        sleep 0.02
+    done
+    return 1
+}
+
 # Each round: which file's save, and where in it. "random" kills at a random
 # moment of that file's save, held steps and all.
 targets=("buzzer write" "aux write" "buzzer fdatasync" "aux fdatasync" "buzzer rename"
@@ -108,31 +126,30 @@ for round in $(seq 0 "$ROUNDS"); do
     click_save "$win"
     held_step "$log" 0 any || fail "Save did not start saving (round $round)"
     if [ "$round" -eq 0 ]; then
-        # A save that is let finish: proves the click saves, and what it writes.
+        # A save that is let finish: proves the click saves, and what it writes. The
+        # box stands open over files already in place: a power cut while it is open
+        # loses nothing.
         wait_for_log "$log" "Schedule Saved" 30 || fail "Save did not save"
-        answer_box "$log" || fail "the box was not answered"
-        # The aux save has ended once its file is in place and no step is held.
-        for _ in $(seq 1 150); do
-            cmp -s "$drive/ALARMAUX.DAT" "$new/ALARMAUX.DAT" &&
-                [[ "$(grep "^slow save: " "$log" | tail -n 1)" == "slow save: out "* ]] && break
-            sleep 0.2
-        done
-        kill -KILL "$pid"; wait "$pid" 2>/dev/null || true
         [ "$(whole_file ALARM.DAT)" = new ] && [ "$(whole_file ALARMAUX.DAT)" = new ] ||
-            fail "a finished save did not write the expected files"
+            fail "\"Schedule Saved\" showed before both files were saved"
+        [[ "$(grep "^slow save: " "$log" | tail -n 1)" == "slow save: out "* ]] ||
+            fail "a save step was still held while \"Schedule Saved\" showed"
+        answer_box "$log" || fail "the box was not answered"
+        kill -KILL "$pid"; wait "$pid" 2>/dev/null || true
         continue
     fi
     read -r file step <<<"${targets[$(((round - 1) % ${#targets[@]}))]}"
+    # A save takes five held steps; the moment is drawn now, so that nothing slow
+    # stands between the save's first step and the sleep.
+    moment=$(python3 -c "import random; print(random.uniform(0, 5 * $QM_SLOW_SAVE_MS / 1000))")
     after=0
     if [ "$file" = aux ]; then
-        wait_for_log "$log" "Schedule Saved" 30 || fail "Save did not save (round $round)"
-        answer_box "$log" || fail "the box was not answered (round $round)"
-        after=$(grep -n "box answered" "$log" | head -n 1 | cut -d: -f1)
+        # The aux file's save follows the buzzer file's at once.
+        after=$(placed_line "$log" ALARM.DAT) || fail "the buzzer file was never put in place (round $round)"
     fi
     if [ "$step" = random ]; then
         held_step "$log" "$after" any || fail "the $file save did not start (round $round)"
-        # A save takes five held steps.
-        sleep "$(python3 -c "import random; print(random.uniform(0, 5 * $QM_SLOW_SAVE_MS / 1000))")"
+        sleep "$moment"
     else
         held_step "$log" "$after" "$step" || fail "the $file save never came to $step (round $round)"
     fi
@@ -142,8 +159,11 @@ for round in $(seq 0 "$ROUNDS"); do
     probe check "$drive" "$old" "$new" >/dev/null || fail "round $round: a file does not load"
     last=$(grep "^slow save: " "$log" | tail -n 1)
     if [[ "$last" == "slow save: in "* ]]; then
-        inside[$file]=$((inside[$file] + 1))
-        where="inside ${last#slow save: in }"
+        # A random moment may carry past the buzzer file's save into the aux file's.
+        landed=buzzer
+        grep -q -E "$(placed_pattern ALARM.DAT)" "$log" && landed=aux
+        inside[$landed]=$((inside[$landed] + 1))
+        where="inside the $landed file's ${last#slow save: in }"
     else
         where="after the last step"
     fi

@@ -167,6 +167,26 @@ private slots:
         QCOMPARE(kept.size(), 1);
     }
 
+    // A row the file gives backwards is a problem of the file as soon as it loads,
+    // told in the log (start-up shows it on Display); the box waits for the leave.
+    void backwardRowsInTheFileAreAProblem() {
+        QVERIFY(writeBytes(file(), "FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION\r\n"
+                                   "2027-05-01,,0,1,1,May Day\r\n"
+                                   "2027-05-10,2027-05-01,0,1,1,Backwards\r\n"
+                                   "2027-09-09,2027-09-01,0,1,1,Also backwards\r\n"));
+        SpreadGrid grid(nullptr, HolidayRows, HolidayCols);
+        setUpHolidayTable(grid);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("HOLIDAY.DAT: holiday rows with TO before FROM: "
+                                                "2, 3; they silence nothing until corrected$"));
+        QVERIFY(loadHolidays(grid, DataDrive));
+        QCOMPARE(grid.cellText(2, HolidayDescriptionCol), "Backwards");
+        QVERIFY(boxes.boxes.isEmpty());
+        // Every row was read: the next save keeps no copy of the file.
+        QVERIFY(saveHolidays(grid, DataDrive));
+        QVERIFY(QDir(drive.filePath("QUELMARK")).entryList({"HOLIDAY.DAT.unread-*"}).isEmpty());
+    }
+
     void unreadableFileLeavesTheTable_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("binary") << QByteArray("FROM,TO\0\x01\x02", 10);

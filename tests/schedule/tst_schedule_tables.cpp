@@ -3,6 +3,8 @@
 #include "common/AlarmCode.h"
 #include "common/Clock.h"
 #include "common/EventPump.h"
+#include "schedule/HolidayCalendar.h"
+#include "schedule/HolidayTable.h"
 #include "schedule/ScheduleFiles.h"
 
 #include <QDir>
@@ -303,6 +305,60 @@ private slots:
         QVERIFY(back.LoadFromFile(auxFile()));
         QCOMPARE(rowTexts(back, 1).last(), QStringLiteral("fan off"));
         QFile::setPermissions(buzzerFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    // Save writes every file before its first box: with the box left open (a power
+    // cut while it stands) everything that could be saved is on disk. The boxes are
+    // those a save has always shown, in their order.
+    void everyFileIsOnDiskWhenTheFirstBoxShows_data() {
+        QTest::addColumn<QString>("failing"); // the file that cannot be written
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("all saved") << "" << QStringList{"Schedule Saved"};
+        QTest::newRow("buzzer file fails") << "ALARM.DAT" << QStringList{"Error Saving Schedule"};
+        QTest::newRow("aux file fails")
+            << "ALARMAUX.DAT" << QStringList{"Schedule Saved", "Error Saving Schedule"};
+        QTest::newRow("holidays file fails")
+            << "HOLIDAY.DAT" << QStringList{"Schedule Saved", "Error Saving Holidays"};
+    }
+    void everyFileIsOnDiskWhenTheFirstBoxShows() {
+        QFETCH(QString, failing);
+        QFETCH(QStringList, texts);
+        const QString folder = drive.filePath("QUELMARK");
+        const QStringList names{"ALARM.DAT", "ALARMAUX.DAT", "HOLIDAY.DAT"};
+        for (const QString& name : names) {
+            QVERIFY(writeBytes(QDir(folder).filePath(name), "old\r\n"));
+            if (name == failing)
+                QVERIFY(QFile::setPermissions(QDir(folder).filePath(name), QFileDevice::ReadOwner));
+        }
+        Tables t;
+        SpreadGrid HGrid(nullptr, HolidayRows, HolidayCols);
+        setUpHolidayTable(HGrid);
+        putRow(t.Grid, 1, "08:00", "#####", "1111100", "lunch");
+        putRow(t.AGrid, 1, "08:05", "ALA", "1111100", "fan");
+        HGrid.cells().setCellText(1, HolidayFromCol, "2027-05-01");
+        HGrid.cells().setCellText(1, HolidayDescriptionCol, "May Day");
+
+        QStringList onDiskAtFirstBox;
+        boxes.whileOpen = [&] {
+            if (!onDiskAtFirstBox.isEmpty())
+                return;
+            for (const QString& name : names)
+                onDiskAtFirstBox << name + (readBytes(QDir(folder).filePath(name)) == "old\r\n"
+                                                ? QStringLiteral(" old")
+                                                : QStringLiteral(" new"));
+        };
+        saveSchedules(t.Grid, t.AGrid, DataDrive, &HGrid);
+        boxes.whileOpen = nullptr;
+        QCOMPARE(boxes.texts(), texts);
+        QStringList expected;
+        for (const QString& name : names)
+            expected << name + (name == failing ? " old" : " new");
+        QCOMPARE(onDiskAtFirstBox, expected);
+        for (const QString& name : names) {
+            QFile::setPermissions(QDir(folder).filePath(name),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QFile::remove(QDir(folder).filePath(name));
+        }
     }
 
     void failedAuxSaveShowsErrorAfterNotice() {

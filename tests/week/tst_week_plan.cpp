@@ -61,6 +61,21 @@ private slots:
             << QList<Bar>{}
             << QList<Holiday>{{2, X, "Relay service"}, {5, B, "Weekend"}, {6, B, "Weekend"}} << 6
             << 11;
+        QTest::newRow("same minute: the first ticked row sounds, the other gives way")
+            << QStringList{"B,1,06:00,#####,1000010", "B,2,06:00,##-##,1000001",
+                           "B,3,06:00,3 sec,1000000"}
+            << QStringList{}
+            << QList<Mark>{{0, 360, B, 1, "#####", 0},
+                           {0, 360, B, 2, "##-##", 1},
+                           {0, 360, B, 3, "3 sec", 2},
+                           {5, 360, B, 1, "#####", 0},
+                           {6, 360, B, 2, "##-##", 0}}
+            << QList<Bar>{} << QList<Holiday>{} << 5 << 8;
+        QTest::newRow("an OFF in the ON's minute switches nothing")
+            << QStringList{"X,1,06:00,ON,1000000", "X,2,06:00,OFF,1000000", "X,3,06:00,ALA,1000000",
+                           "X,4,18:00,OFF,1000000"}
+            << QStringList{} << QList<Mark>{{0, 360, X, 3, "ALA", 2}}
+            << QList<Bar>{{0, 360, 1080, 1}} << QList<Holiday>{} << 5 << 20;
         QTest::newRow("empty schedule: the whole day")
             << QStringList{} << QStringList{} << QList<Mark>{} << QList<Bar>{} << QList<Holiday>{}
             << 0 << 24;

@@ -78,6 +78,33 @@ private slots:
         QCOMPARE(image.pixelColor(point(0, true, 720)), QColor(40, 160, 60)); // its OFF is not
     }
 
+    // Two rows in one minute: the mark of the row that gives way stands below the
+    // one that sounds, drawn grey, and a click on either tells its own row.
+    void sameMinuteMarksStandApart() {
+        const auto table = makeScheduleTable();
+        putItem(*table, 1, "07:30", "#####", "1000000");
+        putItem(*table, 2, "07:30", "##-##", "1000000");
+        WeekView view(*table, *aux, &holidays);
+        view.resize(704, 424);
+        QImage image(700, 420, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            view.paint(painter, image.rect());
+        }
+        const QPoint first = point(0, false, 450) - QPoint(15, 0); // the marks' ticks
+        QCOMPARE(image.pixelColor(first), QColor(20, 40, 160));
+        QCOMPARE(image.pixelColor(first + QPoint(0, 12)), QColor(150, 150, 150));
+        QSignalSpy clicked(&view, &WeekView::itemClicked);
+        for (const int below : {0, 12}) {
+            QTest::mouseClick(&view, Qt::LeftButton, {},
+                              point(0, false, 450) + QPoint(2, 2 + below));
+        }
+        QCOMPARE(clicked.size(), 2);
+        QCOMPARE(clicked.at(0).at(1).toInt(), 1);
+        QCOMPARE(clicked.at(1).at(1).toInt(), 2);
+    }
+
     void clickOnAMarkTellsItsRow() {
         WeekView view(*buzzer, *aux, &holidays);
         view.resize(704, 424); // the picture inside a 2 pixel margin

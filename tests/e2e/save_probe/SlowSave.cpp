@@ -9,8 +9,9 @@
 // the step is held, then the rest. fsync, fdatasync, and linkat, rename and renameat
 // onto a path in the folder are held before they run. Each held step is announced on
 // standard error as "slow save: in <step> <file>" and, once done, "slow save: out
-// <step> <file>", so a kill after an "in" line and before its "out" line landed
-// inside the save.
+// <step> <file>" ("slow save: out <step> <file> failed" when the call failed, as a
+// link onto a file that is there does), so a kill after an "in" line and before its
+// "out" line landed inside the save.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -80,7 +81,7 @@ template <typename Call> auto held(const char* step, const std::string& file, Ca
     hold();
     const auto result = call();
     const int saved = errno;
-    announce("out", step, file);
+    announce("out", step, result < 0 ? file + " failed" : file);
     errno = saved;
     return result;
 }
