@@ -96,6 +96,9 @@ private slots:
         QTest::newRow("three file problems")
             << "window"
             << "SCHEDULE FILE PROBLEM: ALARM.DAT, ALARMAUX.DAT, HOLIDAY.DAT" << true << false;
+        QTest::newRow("same-minute rows in both tables")
+            << "window"
+            << "SAME-MINUTE ROWS: ALARM.DAT, ALARMAUX.DAT" << true << false;
         QTest::newRow("port lost")
             << "port"
             << "SERIAL PORT 1 LOST: Input/output error - RECONNECTING..." << true << false;
