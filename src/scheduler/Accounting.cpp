@@ -28,7 +28,12 @@ void Scheduler::account(ScheduleKind kind, const QString& dueKey, const QDateTim
                         const QString& detail) {
     emit itemHandled(when, kind, row, action, letters, outcome, detail);
     if (ledger)
-        ledger->recordItem(kind, dueKey);
+        ledger->noteItem(kind, dueKey);
+}
+
+void Scheduler::saveLedger() {
+    if (ledger)
+        ledger->save();
 }
 
 void Scheduler::accountRowsKeptBack(ScheduleKind kind, const QList<JudgedRow>& judged,
@@ -141,6 +146,12 @@ bool Scheduler::accountSpan(const std::array<QString, 2>& first, const QString& 
         }
         accountRowsKeptBack(due.kind, judged, holiday, due.key, when, why);
     }
+    // Saved once for the whole span: a week of items would otherwise wait on the
+    // disk hundreds of times. A crash inside the span lists it again at the next
+    // start.
+    if (ledger && !dues.isEmpty())
+        ledger->noteAccountedBefore(end);
+    saveLedger();
     return auxMissed;
 }
 
@@ -170,7 +181,8 @@ void Scheduler::accountDowntime() {
                               "start are not accounted")
                    .arg(ledger->filePath());
     }
-    ledger->recordAccountedBefore(nextMinuteKey(nowKey));
+    ledger->noteAccountedBefore(nextMinuteKey(nowKey));
+    ledger->save();
 }
 
 // The first activation comes just after the start-up: a minute begun between the
@@ -186,8 +198,10 @@ void Scheduler::accountStartUpGap() {
 }
 
 void Scheduler::recordSeen() {
-    if (ledger && lastReading.isValid())
-        ledger->recordAccountedBefore(nextMinuteKey(minuteKey(lastReading)));
+    if (!ledger || !lastReading.isValid())
+        return;
+    ledger->noteAccountedBefore(nextMinuteKey(minuteKey(lastReading)));
+    ledger->save();
 }
 
 void Scheduler::recordEnd() {

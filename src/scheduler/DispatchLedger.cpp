@@ -44,18 +44,20 @@ DispatchLedger::DispatchLedger(QString filePath) : path(std::move(filePath)) {
     previous = current;
 }
 
-void DispatchLedger::recordItem(ScheduleKind kind, const QString& dueKey) {
+void DispatchLedger::noteItem(ScheduleKind kind, const QString& dueKey) {
     (kind == ScheduleKind::Buzzer ? current.buzzer : current.aux) = dueKey;
     current.accountedBefore = dueKey;
-    write();
+    changed = true;
 }
 
-void DispatchLedger::recordAccountedBefore(const QString& key) {
+void DispatchLedger::noteAccountedBefore(const QString& key) {
     current.accountedBefore = key;
-    write();
+    changed = true;
 }
 
-void DispatchLedger::write() {
+void DispatchLedger::save() {
+    if (!changed)
+        return;
     const QJsonObject object{{BuzzerKey, current.buzzer},
                              {AuxKey, current.aux},
                              {AccountedBeforeKey, current.accountedBefore}};
@@ -67,12 +69,13 @@ void DispatchLedger::write() {
              file.write(QJsonDocument(object).toJson(QJsonDocument::Compact)) < 0 || !file.commit())
         error = file.errorString();
     if (error.isEmpty()) {
+        changed = false;
         failureLogged = false;
     } else if (!failureLogged) {
         failureLogged = true;
         qCWarning(lcScheduler).noquote()
-            << QStringLiteral("%1 cannot be written (%2); a restart may call items missed "
-                              "that went out")
+            << QStringLiteral("%1 cannot be written (%2); the next start may list again "
+                              "items that have their history line")
                    .arg(QDir::toNativeSeparators(path), error);
     }
 }

@@ -14,8 +14,8 @@
 // the tables by ScheduleKind; the history (common only) knows no schedule tables.
 // The application object only names the file.
 //
-// Written whole through QSaveFile with each record: a crash or power cut leaves the
-// old file or the new one. A file that cannot be written is logged once, until it
+// Written whole through QSaveFile: a crash or power cut leaves the old file or the
+// new one. A file that cannot be written is logged once, until it
 // can again, and never stops a dispatch.
 class DispatchLedger {
 public:
@@ -41,19 +41,22 @@ public:
     const std::optional<Entries>& previousRun() const { return previous; }
 
     // An item of `kind` due at `dueKey` got its line: lines go out in time order,
-    // so every item before that minute has one too.
-    void recordItem(ScheduleKind kind, const QString& dueKey);
+    // so every item before that minute has one too. Kept in memory until save().
+    void noteItem(ScheduleKind kind, const QString& dueKey);
     // Every item due before `key` has its line.
-    void recordAccountedBefore(const QString& key);
+    void noteAccountedBefore(const QString& key);
+    // Writes what was noted since the last save, if anything. The dispatch saves
+    // once a minute's lines are written (a few a day); a long span of lines is
+    // saved once at its end, as each save waits for the disk.
+    void save();
 
     // The name of the file in the application data folder.
     static QString fileName() { return QStringLiteral("dispatch-ledger.json"); }
 
 private:
-    void write();
-
     QString path;
     std::optional<Entries> previous;
     Entries current;
+    bool changed = false;
     bool failureLogged = false;
 };

@@ -310,6 +310,7 @@ void Scheduler::dispatchBuzzer(const QList<DueRow>& rows, const QDateTime& at,
         if (j.outcome == RowOutcome::GoesOut)
             sendBuzzer(j.due, nowKey);
     accountRowsKeptBack(ScheduleKind::Buzzer, judged, holiday, nowKey, {}, Why::Live);
+    saveLedger();
 }
 
 void Scheduler::dispatchAux(const QList<DueRow>& rows, const QDateTime& at, const QString& nowKey) {
@@ -331,6 +332,7 @@ void Scheduler::dispatchAux(const QList<DueRow>& rows, const QDateTime& at, cons
         if (j.outcome == RowOutcome::GoesOut)
             sendAux(j.due, nowKey);
     accountRowsKeptBack(ScheduleKind::Aux, judged, holiday, nowKey, {}, Why::Live);
+    saveLedger();
 }
 
 void Scheduler::sendBuzzer(const DueRow& item, const QString& nowKey) {

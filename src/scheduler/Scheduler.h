@@ -169,10 +169,12 @@ private:
     // (Accounting.cpp).
     bool accountSpan(const std::array<QString, 2>& first, const QString& end, Why why,
                      const QString& nowKey);
-    // One item's one line, recorded in the ledger with it.
+    // One item's one line, noted in the ledger with it; saveLedger() writes the
+    // ledger once a minute's lines are out.
     void account(ScheduleKind kind, const QString& dueKey, const QDateTime& when, int row,
                  const QString& action, const QString& letters, const QString& outcome,
                  const QString& detail);
+    void saveLedger();
     // The lines of the rows of one minute that do not go out: not ticked, holiday,
     // same minute as the row that goes out.
     void accountRowsKeptBack(ScheduleKind kind, const QList<JudgedRow>& judged,
