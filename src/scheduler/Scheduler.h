@@ -23,8 +23,10 @@ class DispatchLedger;
 // minute the minute timer, and every 800 ms Timer1 through Timer1_Timer(), run the
 // one dispatch: in the first of them in an item's minute it sends the item's command
 // letter (or relay sequence) when the item's weekday box for today is ticked, then
-// moves on to the table's next item. Timer1 also tells the time and is the backstop
-// should the minute timer be late or off.
+// moves on to the table's next item. The circuit plays one pattern at a time: of the
+// rows of a table due in one minute, the first ticked for the day goes out. Every
+// item that falls due is told once through itemHandled(). Timer1 also tells the
+// time and is the backstop should the minute timer be late or off.
 //
 // The scheduler reads the two tables' data (SpreadModel), tells what changed through
 // its signals and sends through the installed SendCommand; it knows no widget and
@@ -37,8 +39,9 @@ class DispatchLedger;
 // minute, so an item that is its table's only time still falls due on each later
 // day.
 //
-// Clock steps: a minute no reading saw is not made up, and the table moves on to its
-// next item still ahead; a step back of up to three hours (a daylight-saving change
+// Clock steps: a minute no reading saw is not made up (each of its items is told,
+// and the relay put back where they would have left it), and the table moves on to
+// its next item still ahead; a step back of up to three hours (a daylight-saving change
 // among them) repeats nothing already sent; a larger step back searches both tables
 // afresh from the new time.
 class Scheduler : public QObject {
