@@ -2,6 +2,7 @@
 
 #include "WindowRefresh.h"
 #include "common/Clock.h"
+#include "common/Logging.h"
 
 #include "print/PrintEngine.h"
 #include "schedule/ScheduleKind.h"
@@ -15,6 +16,13 @@ constexpr int TickMs = 800;
 // benchmark sets it, to show what the minute timer gains.
 bool minuteTimerWanted() {
     return qEnvironmentVariable("QUELLMARK_MINUTE_TIMER").compare(u"off", Qt::CaseInsensitive) != 0;
+}
+
+// QUELLMARK_RESTORE_RELAY="0" in quellmark.conf: the relay stays where it is at
+// start-up and after a clock jump (a plant that also switches it by hand or from
+// other equipment).
+bool relayRestoreWanted() {
+    return qEnvironmentVariable("QUELLMARK_RESTORE_RELAY").trimmed() != u"0";
 }
 } // namespace
 
@@ -30,6 +38,8 @@ AlarmApplication::AlarmApplication(QString commandLine, QObject* parent) : QObje
         scheduler.Timer1_Timer();
     });
     scheduler.setSendCommand([this](const QString& text) { return port.Output(text); });
+    scheduler.setLedger(&ledger);
+    scheduler.setRelayRestore(relayRestoreWanted());
     connect(&port, &CommPort::OnComm, &replies, &ReplyHandler::CommPort_OnComm);
     keepHistory();
 
@@ -39,6 +49,7 @@ AlarmApplication::AlarmApplication(QString commandLine, QObject* parent) : QObje
     connect(mainWindow.get(), &frmAlarms::programEnded, this, [this](int exitCode) {
         Timer1.stop();
         scheduler.stopMinuteTimer();
+        scheduler.recordEnd();
         emit programEnded(exitCode);
     });
 }
@@ -72,6 +83,14 @@ frmAlarms::LoadResult AlarmApplication::start() {
     history.removeOldFiles(qm::clock().now().date());
     const frmAlarms::LoadResult result = mainWindow->Form_Load();
     if (result == frmAlarms::LoadResult::Running) {
+        // The tables are loaded and the port is open: the time the program was not
+        // running is accounted for before the clock runs, and nothing is sent for it
+        // but the relay's state.
+        scheduler.accountDowntime();
+        if (relayRestoreWanted())
+            scheduler.restoreRelayAtStartUp();
+        else
+            qCInfo(lcScheduler) << "relay not restored: QUELLMARK_RESTORE_RELAY is 0";
         Timer1.start();
         if (minuteTimerWanted())
             scheduler.startMinuteTimer();

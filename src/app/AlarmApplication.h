@@ -5,8 +5,10 @@
 #include "hardware/HardwareControls.h"
 #include "hardware/ReplyHandler.h"
 #include "history/HistoryLog.h"
+#include "scheduler/DispatchLedger.h"
 #include "scheduler/Scheduler.h"
 
+#include <QFileInfo>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -22,7 +24,9 @@ public:
     explicit AlarmApplication(QString commandLine, QObject* parent = nullptr);
     ~AlarmApplication() override;
 
-    // Start-up (the window's Form_Load). Once it runs, Timer1 ticks every 800 ms.
+    // Start-up (the window's Form_Load). Then the items due while the program was
+    // not running get their history lines and the relay is put back where the
+    // schedule says; once it runs, Timer1 ticks every 800 ms.
     frmAlarms::LoadResult start();
     // Shows and activates the window with the focus on it, so that the key codes
     // work at once, without a click.
@@ -42,6 +46,9 @@ private:
     ::CommPort port{this};
     ReplyHandler replies{port, this};
     HardwareControls controls{port, replies};
+    // Beside the history folder, in the application data folder.
+    DispatchLedger ledger{QFileInfo(HistoryLog::defaultFolder()).path() + u'/' +
+                          DispatchLedger::fileName()};
     Scheduler scheduler{nullptr, nullptr, this};
     QTimer Timer1{this};
     HistoryLog history{HistoryLog::defaultFolder(), this};

@@ -72,6 +72,15 @@ QString relayLetter(const QString& action) {
     return action;
 }
 
+std::optional<bool> relayLeftOn(const QString& action) {
+    if (action == QLatin1String("ON") || action == QLatin1String("C"))
+        return true;
+    if (action == QLatin1String("OFF") || action == QLatin1String("O") ||
+        action == QLatin1String("ALA") || action == QLatin1String("ALB"))
+        return false;
+    return std::nullopt;
+}
+
 QList<RelayStep> relaySequence(const QString& action) {
     if (action == QLatin1String("ALA"))
         return stepsOf(CircuitLetters::PatternA, CircuitLetters::Player::Schedule);

@@ -31,6 +31,11 @@ std::optional<QString> buzzerLetter(const QString& pattern);
 // is sent as it stands.
 QString relayLetter(const QString& action);
 
+// Whether an aux action (upper case) leaves the relay on: "ON" and "C" do; "OFF",
+// "O" and the sequences "ALA" and "ALB", which end with the relay off, do not. Any
+// other text sets no known state (std::nullopt).
+std::optional<bool> relayLeftOn(const QString& action);
+
 using CircuitLetters::RelayStep;
 
 // The schedule's timed sequences of the aux actions "ALA" and "ALB" (relay patterns A

@@ -16,11 +16,14 @@ NextEvent readRow(const SpreadModel& table, ScheduleKind kind, int row) {
     NextEvent event;
     event.row = row;
     event.time = table.cell(row, TimeCol).text;
-    const QString& action = table.cell(row, ActionCol).text;
-    event.action = kind == ScheduleKind::Buzzer ? action.toLower() : action.toUpper();
+    event.action = heldAction(kind, table.cell(row, ActionCol).text);
     return event;
 }
 } // namespace
+
+QString heldAction(ScheduleKind kind, const QString& cellText) {
+    return kind == ScheduleKind::Buzzer ? cellText.toLower() : cellText.toUpper();
+}
 
 NextEvent findNextEvent(const SpreadModel& table, ScheduleKind kind, const QString& now,
                         SearchFrom from) {

@@ -1,6 +1,7 @@
 #include "Scheduler.h"
 
 #include "CommandLetters.h"
+#include "DispatchLedger.h"
 #include "SchedulerTexts.h"
 
 #include "common/CircuitLetters.h"
@@ -11,7 +12,6 @@
 #include "schedule/ScheduleKind.h"
 #include "schedule/SpreadModel.h"
 
-#include <cmath>
 #include <exception>
 
 namespace {
@@ -20,14 +20,6 @@ constexpr float AuxDelaySeconds = 9;
 // cron's rule: a clock set back by up to this much repeats nothing already sent.
 constexpr qint64 LargestQuietStepBackMs = 3 * 60 * 60 * 1000;
 
-// A local date and minute, "yyyy-MM-dd HH:mm"; ordered as text, free of time zones,
-// so a minute that a clock change repeats is still the same minute.
-QString minuteKey(const QDate& date, const QString& minute) {
-    return date.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + minute;
-}
-QString minuteKey(const QDateTime& at) {
-    return minuteKey(at.date(), minuteText(at));
-}
 // The wall clock's reading as a count of milliseconds, free of time zones: a
 // daylight-saving change in autumn reads as a step back.
 qint64 wallClockMs(const QDateTime& at) {
@@ -60,6 +52,7 @@ QString Scheduler::search(ScheduleKind kind, const QDateTime& at, SearchFrom fro
     s.next = event.time;
     s.action = event.action;
     s.row = event.row;
+    s.typedAction = table(kind) ? table(kind)->cell(event.row, ActionCol).text : QString();
     // A time ahead of the search falls due today; a wrap to row 1 on a later day.
     s.dueKey.clear();
     s.dueDate = {};
@@ -86,6 +79,8 @@ QString Scheduler::GetNextAux() {
 }
 
 void Scheduler::activate() {
+    accountStartUpGap();
+    recordSeen(); // the tables may have been read again
     GetNextAlarm();
     GetNextAux();
     emit nextBuzzerChanged(buzzer.next + QStringLiteral(":00"));
@@ -93,6 +88,7 @@ void Scheduler::activate() {
 }
 
 QString Scheduler::tableResorted(ScheduleKind kind) {
+    recordSeen(); // a row added behind the clock never fell due
     const QString next = search(kind, qm::clock().now(), SearchFrom::After);
     const QString caption = next + QStringLiteral(":00");
     if (kind == ScheduleKind::Buzzer)
@@ -127,31 +123,34 @@ void Scheduler::MinuteTimer_Timer() {
     dispatchDue(qm::clock().now());
 }
 
-// The one dispatch of both timers. Both items are taken, and their letters sent,
-// before anything else may run: the waits between the letters only paint the
+// The one dispatch of both timers. Both tables' rows are taken, and their letters
+// sent, before anything else may run: the waits between the letters only paint the
 // window. Other handlers get their turn once every letter is on the line.
 void Scheduler::dispatchDue(const QDateTime& at) {
     followClockStep(at);
     const QString nowKey = minuteKey(at);
-    catchUp(ScheduleKind::Buzzer, at, nowKey);
-    catchUp(ScheduleKind::Aux, at, nowKey);
-    DueItem buzzerItem;
-    DueItem auxItem;
-    const bool buzzerDue = takeDueItem(ScheduleKind::Buzzer, nowKey, buzzerItem);
-    const bool auxDue = takeDueItem(ScheduleKind::Aux, nowKey, auxItem);
+    const bool auxSkipped = catchUp(at, nowKey);
+    QList<DueRow> buzzerRows;
+    QList<DueRow> auxRows;
+    const bool buzzerDue = takeDueRows(ScheduleKind::Buzzer, nowKey, buzzerRows);
+    const bool auxDue = takeDueRows(ScheduleKind::Aux, nowKey, auxRows);
     // The buzzer's letter goes out first; each table moves on to its next item
     // before its labels change and before the aux item's wait.
     if (buzzerDue) {
-        sendBuzzer(buzzerItem, at, nowKey);
+        dispatchBuzzer(buzzerRows, at, nowKey);
         search(ScheduleKind::Buzzer, at, SearchFrom::After);
         showNext(ScheduleKind::Buzzer);
     }
+    // The relay goes where the items the clock skipped would have left it, before
+    // this minute's aux item (which may move it again).
+    if (auxSkipped)
+        restoreRelay(nowKey, QStringLiteral("after the clock jumped"));
     if (auxDue) {
         search(ScheduleKind::Aux, at, SearchFrom::After);
-        sendAux(auxItem, at, nowKey);
+        dispatchAux(auxRows, at, nowKey);
         showNext(ScheduleKind::Aux);
     }
-    if (buzzerDue || auxDue)
+    if (buzzerDue || auxDue || auxSkipped)
         qm::letEventsRun();
 }
 
@@ -176,64 +175,64 @@ void Scheduler::followClockStep(const QDateTime& at) {
 }
 
 // A minute that no tick saw (suspend, clock stepped forward, the hour a clock change
-// skips) is not made up, but the table moves on to its next item still ahead
-// instead of waiting for that time to come round again. A clock set back by more
-// than a day finds its next item afresh too.
-void Scheduler::catchUp(ScheduleKind kind, const QDateTime& at, const QString& nowKey) {
-    const TableState& s = state(kind);
-    if (s.dueKey.isEmpty())
-        return;
-    const bool missed = nowKey > s.dueKey;
-    const bool clockWentBack = s.dueDate > at.date().addDays(1);
-    if (!missed && !clockWentBack)
-        return;
-    qCWarning(lcScheduler).noquote()
-        << QStringLiteral("%1 item of row %2 due %3 %4 at %5; moving on")
-               .arg(scheduleLogName(kind))
-               .arg(s.row)
-               .arg(s.dueKey, missed ? QStringLiteral("missed") : QStringLiteral("is out of reach"),
-                    nowKey);
-    if (missed)
-        emit itemHandled(at, kind, s.row, s.action, {}, QStringLiteral("missed"),
-                         QStringLiteral("due ") + s.dueKey);
-    search(kind, at, SearchFrom::AtOrAfter);
-    showNext(kind);
+// skips) is not made up, but every item it held gets its line with the outcome it
+// would have had, and the table moves on to its next item still ahead instead of
+// waiting for that time to come round again. A clock set back by more than a day
+// finds its next item afresh too.
+bool Scheduler::catchUp(const QDateTime& at, const QString& nowKey) {
+    std::array<QString, 2> skippedFrom; // per table: the first minute passed unseen
+    bool anySkipped = false;
+    for (const ScheduleKind kind : {ScheduleKind::Buzzer, ScheduleKind::Aux}) {
+        const TableState& s = state(kind);
+        if (s.dueKey.isEmpty())
+            continue;
+        if (nowKey > s.dueKey) {
+            skippedFrom[int(kind)] = s.dueKey;
+            anySkipped = true;
+        } else if (s.dueDate > at.date().addDays(1)) {
+            qCWarning(lcScheduler).noquote()
+                << QStringLiteral("%1 item of row %2 due %3 is out of reach at %4; moving on")
+                       .arg(scheduleLogName(kind))
+                       .arg(s.row)
+                       .arg(s.dueKey, nowKey);
+            search(kind, at, SearchFrom::AtOrAfter);
+            showNext(kind);
+        }
+    }
+    if (!anySkipped)
+        return false;
+    const bool auxMissed = accountSpan(skippedFrom, nowKey, Why::ClockJumped, nowKey);
+    for (const ScheduleKind kind : {ScheduleKind::Buzzer, ScheduleKind::Aux}) {
+        if (skippedFrom[int(kind)].isEmpty())
+            continue;
+        search(kind, at, SearchFrom::AtOrAfter);
+        showNext(kind);
+    }
+    return auxMissed;
 }
 
-// Takes the table's item when it falls due now: remembers it and marks its minute
-// as handled. The dispatch moves the table on once the buzzer's letter is out.
-bool Scheduler::takeDueItem(ScheduleKind kind, const QString& nowKey, DueItem& item) {
+// Takes the rows of the table's time when it falls due now, as they stand: remembers
+// them and marks the minute as handled. The dispatch moves the table on once the
+// buzzer's letter is out.
+bool Scheduler::takeDueRows(ScheduleKind kind, const QString& nowKey, QList<DueRow>& rows) {
     TableState& s = state(kind);
     if (s.dueKey.isEmpty() || s.dueKey != nowKey || s.handledKey == nowKey)
         return false;
-    item.time = s.next;
-    item.action = s.action;
-    item.row = s.row;
-    item.cells.clear();
-    if (const SpreadModel* cells = table(kind))
+    rows.clear();
+    const SpreadModel* cells = table(kind);
+    if (cells)
+        rows = rowsDueAt(*cells, s.next);
+    // A row whose time was changed in the table, not yet left, after the search
+    // chose it: the item goes out as it was found.
+    if (rows.isEmpty() && cells && s.row >= 1 && s.row <= cells->maxRows()) {
+        DueRow found{s.row, s.next, s.typedAction, {}};
         for (int col = 1; col <= cells->maxCols(); ++col)
-            item.cells.append(cells->cell(s.row, col).text);
+            found.cells.append(cells->cell(s.row, col).text);
+        rows.append(found);
+    }
     s.handledKey = nowKey;
     s.last = s.next;
     return true;
-}
-
-// A weekday box counts as ticked when its value is a number of size 1; anything
-// that does not read as a number counts as not ticked.
-bool Scheduler::appliesOn(const DueItem& item, const QDate& day) {
-    const int column = dayColumn(day);
-    const QString value = item.cells.value(column - 1).trimmed();
-    bool isNumber = false;
-    const double number = value.toDouble(&isNumber);
-    if (!isNumber) {
-        qCWarning(lcScheduler).noquote()
-            << QStringLiteral("row %1, column %2 holds \"%3\", not a number: taken as unticked")
-                   .arg(item.row)
-                   .arg(column)
-                   .arg(value);
-        return false;
-    }
-    return std::fabs(number) == 1.0;
 }
 
 void Scheduler::countDispatch() {
@@ -268,7 +267,7 @@ void Scheduler::Delivery::add(const QString& letters, const qm::WriteOutcome& ou
 
 // Written once the letters have gone to the line, or failed to: the line says what
 // became of them.
-void Scheduler::logDispatch(ScheduleKind kind, const DueItem& item, const QString& nowKey,
+void Scheduler::logDispatch(ScheduleKind kind, const DueRow& item, const QString& nowKey,
                             const QString& letters, const Delivery& delivery) {
     QString outcome;
     if (portNumber == 0)
@@ -285,7 +284,7 @@ void Scheduler::logDispatch(ScheduleKind kind, const DueItem& item, const QStrin
     const QString line = QStringLiteral("%1 %2 row %3 \"%4\": letters \"%5\" %6")
                              .arg(nowKey, scheduleLogName(kind))
                              .arg(item.row)
-                             .arg(item.action, letters, outcome);
+                             .arg(heldAction(kind, item.action), letters, outcome);
     if (delivery.notSent.isEmpty())
         qCInfo(lcScheduler).noquote() << line;
     else
@@ -298,25 +297,47 @@ void Scheduler::logDispatch(ScheduleKind kind, const DueItem& item, const QStrin
                  : letters.isEmpty() ? QStringLiteral("nothing to send")
                                      : QStringLiteral("sent");
     }
-    emit itemHandled(qm::clock().now(), kind, item.row, item.action, letters, result, detail);
+    account(kind, nowKey, qm::clock().now(), item.row, item.action, letters, result, detail);
 }
 
-void Scheduler::logNotTicked(ScheduleKind kind, const DueItem& item, const QString& nowKey) {
-    qCInfo(lcScheduler).noquote() << QStringLiteral("%1 %2 row %3: not ticked for today")
-                                         .arg(nowKey, scheduleLogName(kind))
-                                         .arg(item.row);
-    emit itemHandled(qm::clock().now(), kind, item.row, item.action, {},
-                     QStringLiteral("not ticked"), {});
+// The row that goes out leads: its letter is on the line before any other row's
+// line is written. The others follow in row order.
+void Scheduler::dispatchBuzzer(const QList<DueRow>& rows, const QDateTime& at,
+                               const QString& nowKey) {
+    const std::optional<HolidayRow> holiday = holidayOn(ScheduleKind::Buzzer, at.date());
+    const QList<JudgedRow> judged = judgeMinute(rows, at.date(), holiday);
+    for (const JudgedRow& j : judged)
+        if (j.outcome == RowOutcome::GoesOut)
+            sendBuzzer(j.due, nowKey);
+    accountRowsKeptBack(ScheduleKind::Buzzer, judged, holiday, nowKey, {}, Why::Live);
+    saveLedger();
 }
 
-void Scheduler::sendBuzzer(const DueItem& item, const QDateTime& at, const QString& nowKey) {
-    if (!appliesOn(item, at.date())) {
-        logNotTicked(ScheduleKind::Buzzer, item, nowKey);
-        return;
-    }
-    if (heldBackByHoliday(ScheduleKind::Buzzer, item, at.date(), nowKey))
-        return;
-    const auto letter = buzzerLetter(item.action);
+void Scheduler::dispatchAux(const QList<DueRow>& rows, const QDateTime& at, const QString& nowKey) {
+    Pause(AuxDelaySeconds); // the relay follows the buzzer by nine seconds
+    // The boxes of the day the wait ends on decide. Only a first tick late in 23:59
+    // ends it on the next day; the log says so, as the outcome would puzzle otherwise.
+    const QDate day = qm::clock().now().date();
+    if (day != at.date())
+        for (const DueRow& row : rows)
+            qCInfo(lcScheduler).noquote()
+                << QStringLiteral("%1 aux row %2: the wait ran into %3; that day's box decides")
+                       .arg(nowKey)
+                       .arg(row.row)
+                       .arg(day.toString(QStringLiteral("yyyy-MM-dd dddd")));
+    // The holiday of that same day decides too.
+    const std::optional<HolidayRow> holiday = holidayOn(ScheduleKind::Aux, day);
+    const QList<JudgedRow> judged = judgeMinute(rows, day, holiday);
+    for (const JudgedRow& j : judged)
+        if (j.outcome == RowOutcome::GoesOut)
+            sendAux(j.due, nowKey);
+    accountRowsKeptBack(ScheduleKind::Aux, judged, holiday, nowKey, {}, Why::Live);
+    saveLedger();
+}
+
+void Scheduler::sendBuzzer(const DueRow& item, const QString& nowKey) {
+    const QString pattern = heldAction(ScheduleKind::Buzzer, item.action);
+    const auto letter = buzzerLetter(pattern);
     if (!letter) {
         countDispatch();
         qCWarning(lcScheduler).noquote()
@@ -324,10 +345,10 @@ void Scheduler::sendBuzzer(const DueItem& item, const QDateTime& at, const QStri
                               "nothing sent")
                    .arg(nowKey)
                    .arg(item.row)
-                   .arg(item.action);
-        emit itemHandled(qm::clock().now(), ScheduleKind::Buzzer, item.row, item.action, {},
-                         QStringLiteral("nothing to send"),
-                         QStringLiteral("no letter for that many seconds"));
+                   .arg(pattern);
+        account(ScheduleKind::Buzzer, nowKey, qm::clock().now(), item.row, item.action, {},
+                QStringLiteral("nothing to send"),
+                QStringLiteral("no letter for that many seconds"));
         return;
     }
     // The letter first: the count and the labels follow it, nothing runs between.
@@ -338,29 +359,13 @@ void Scheduler::sendBuzzer(const DueItem& item, const QDateTime& at, const QStri
     logDispatch(ScheduleKind::Buzzer, item, nowKey, *letter, delivery);
 }
 
-void Scheduler::sendAux(const DueItem& item, const QDateTime& at, const QString& nowKey) {
-    Pause(AuxDelaySeconds); // the relay follows the buzzer by nine seconds
-    // The box of the day the wait ends on decides. Only a first tick late in 23:59
-    // ends it on the next day; the log says so, as the outcome would puzzle otherwise.
-    const QDate day = qm::clock().now().date();
-    if (day != at.date())
-        qCInfo(lcScheduler).noquote()
-            << QStringLiteral("%1 aux row %2: the wait ran into %3; that day's box decides")
-                   .arg(nowKey)
-                   .arg(item.row)
-                   .arg(day.toString(QStringLiteral("yyyy-MM-dd dddd")));
-    if (!appliesOn(item, day)) {
-        logNotTicked(ScheduleKind::Aux, item, nowKey);
-        return;
-    }
-    // The holiday of that same day decides too.
-    if (heldBackByHoliday(ScheduleKind::Aux, item, day, nowKey))
-        return;
+void Scheduler::sendAux(const DueRow& item, const QString& nowKey) {
+    const QString action = heldAction(ScheduleKind::Aux, item.action);
     countDispatch();
     Delivery delivery;
-    const QList<RelayStep> sequence = relaySequence(item.action);
+    const QList<RelayStep> sequence = relaySequence(action);
     if (sequence.isEmpty()) {
-        const QString letter = relayLetter(item.action);
+        const QString letter = relayLetter(action);
         if (portNumber != 0 && !letter.isEmpty())
             delivery.add(letter, send(letter));
         logDispatch(ScheduleKind::Aux, item, nowKey, letter, delivery);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandLetters.h"
+#include "DueRows.h"
 #include "MinuteTimer.h"
 #include "NextEventSearch.h"
 
@@ -11,16 +12,21 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
+#include <optional>
 
 class SpreadModel;
+class DispatchLedger;
 
 // The clock tick and the dispatch of due schedule items. At the start of every
 // minute the minute timer, and every 800 ms Timer1 through Timer1_Timer(), run the
 // one dispatch: in the first of them in an item's minute it sends the item's command
 // letter (or relay sequence) when the item's weekday box for today is ticked, then
-// moves on to the table's next item. Timer1 also tells the time and is the backstop
-// should the minute timer be late or off.
+// moves on to the table's next item. The circuit plays one pattern at a time: of the
+// rows of a table due in one minute, the first ticked for the day goes out. Every
+// item that falls due is told once through itemHandled(). Timer1 also tells the
+// time and is the backstop should the minute timer be late or off.
 //
 // The scheduler reads the two tables' data (SpreadModel), tells what changed through
 // its signals and sends through the installed SendCommand; it knows no widget and
@@ -33,8 +39,9 @@ class SpreadModel;
 // minute, so an item that is its table's only time still falls due on each later
 // day.
 //
-// Clock steps: a minute no reading saw is not made up, and the table moves on to its
-// next item still ahead; a step back of up to three hours (a daylight-saving change
+// Clock steps: a minute no reading saw is not made up (each of its items is told,
+// and the relay put back where they would have left it), and the table moves on to
+// its next item still ahead; a step back of up to three hours (a daylight-saving change
 // among them) repeats nothing already sent; a larger step back searches both tables
 // afresh from the new time.
 class Scheduler : public QObject {
@@ -56,10 +63,27 @@ public:
     void setPortNumber(qint16 port) { portNumber = port; }
     qint16 PortNumber() const { return portNumber; }
     void setSendCommand(SendCommand send) { sendCommand = std::move(send); }
+    // Where the dispatch keeps, across runs, what it has accounted for; none: the
+    // start-up accounts nothing.
+    void setLedger(DispatchLedger* kept) { ledger = kept; }
+    // Whether the relay is put back where the schedule says at start-up and after
+    // the clock skipped an aux item (on unless the plant turns it off).
+    void setRelayRestore(bool on) { relayRestore = on; }
+
+    // Start-up, once the tables are loaded: every item that fell due since the
+    // program last ran (the last seven days at most), this minute's included, gets
+    // its history line; nothing is sent for them. With no ledger file (the first
+    // run) nothing is accounted (Accounting.cpp).
+    void accountDowntime();
+    // Start-up: sends once the relay letter of the state the latest applying aux
+    // item of the last seven days left the relay in (RelayRestore.cpp).
+    void restoreRelayAtStartUp();
+    // A clean end: every item up to the minute the dispatch saw last has its line.
+    void recordEnd();
 
     // The first search, when the main window is activated: stores NextAlarm and
     // NextAux, tells the next buzzer item as "HH:MM:00" and the next aux item as
-    // "HH:MM:00 ACTION".
+    // "HH:MM:00 ACTION". An item in the minute of the search is passed over.
     void activate();
     // After a table was re-sorted on leaving it: searches that table again, stores
     // NextAlarm or NextAux and tells that table's next item as "HH:MM:00". Returns
@@ -105,39 +129,69 @@ signals:
     void nextBuzzerRowChanged(const QString& text); // its row, "ALARM #01"
     void nextAuxRowChanged(const QString& text);
     // What became of a due item, told once its letters went to the line (or did
-    // not), so that whoever keeps it never delays a letter. `outcome` is one of
+    // not), so that whoever keeps it never delays a letter: every item that falls
+    // due is told once, also when its minute passed unseen. `outcome` is one of
     // "sent", "not ticked", "holiday", "no port", "not sent", "missed" or "nothing
-    // to send"; `detail` says why in words.
+    // to send"; `detail` says why in words. `when` is the moment of the letters, or
+    // for an item whose minute passed unseen its due minute; `action` is as the
+    // table holds it. The relay restore is told here too ("relay restored"), as no
+    // item's line.
     void itemHandled(const QDateTime& when, ScheduleKind kind, int row, const QString& action,
                      const QString& letters, const QString& outcome, const QString& detail);
 
 private:
     struct TableState {
-        QString next;       // NextAlarm / NextAux
-        QString last;       // LastAlarm / LastAux
-        QString action;     // AlarmPattern / AuxAction
-        int row = 0;        // AlarmRow / AuxRow
-        QString dueKey;     // "yyyy-MM-dd HH:mm" when `next` falls due; empty: never
-        QDate dueDate;      // its date
-        QString handledKey; // "yyyy-MM-dd HH:mm" of the item handled last
+        QString next;        // NextAlarm / NextAux
+        QString last;        // LastAlarm / LastAux
+        QString action;      // AlarmPattern / AuxAction
+        int row = 0;         // AlarmRow / AuxRow
+        QString dueKey;      // "yyyy-MM-dd HH:mm" when `next` falls due; empty: never
+        QDate dueDate;       // its date
+        QString handledKey;  // "yyyy-MM-dd HH:mm" of the minute handled last
+        QString typedAction; // `action` as the table holds it
     };
-    // The item that fell due, as it stood when its minute came: its time, action,
-    // row and the values of its row's cells by column (weekday boxes included).
-    struct DueItem {
-        QString time;
-        QString action;
-        int row = 0;
-        QStringList cells;
-    };
+    // Where the line of an item that did not go out comes from.
+    enum class Why { Live, ClockJumped, NotRunning };
 
     TableState& state(ScheduleKind kind) { return kind == ScheduleKind::Buzzer ? buzzer : aux; }
     const SpreadModel* table(ScheduleKind kind) const;
     QString search(ScheduleKind kind, const QDateTime& at, SearchFrom from);
     void dispatchDue(const QDateTime& at);
     void followClockStep(const QDateTime& at);
-    void catchUp(ScheduleKind kind, const QDateTime& at, const QString& nowKey);
-    bool takeDueItem(ScheduleKind kind, const QString& nowKey, DueItem& item);
-    static bool appliesOn(const DueItem& item, const QDate& day);
+    // Moves a table whose item's minute passed unseen on to its next item; returns
+    // whether an aux item that would have gone out was among those skipped.
+    bool catchUp(const QDateTime& at, const QString& nowKey);
+    bool takeDueRows(ScheduleKind kind, const QString& nowKey, QList<DueRow>& rows);
+    // What a holiday of the table does on `day`, if any (HolidayHold.cpp).
+    std::optional<HolidayRow> holidayOn(ScheduleKind kind, const QDate& day) const;
+
+    // Gives each item of the tables due from first[int(kind)] (included) to `end`
+    // (excluded) its one line, in time order, the buzzer before aux in a minute:
+    // the outcome it would have had, `missed` where it would have gone out. Sends
+    // nothing. Returns whether an aux item that would have gone out was missed
+    // (Accounting.cpp).
+    bool accountSpan(const std::array<QString, 2>& first, const QString& end, Why why,
+                     const QString& nowKey);
+    // One item's one line, noted in the ledger with it; saveLedger() writes the
+    // ledger once a minute's lines are out.
+    void account(ScheduleKind kind, const QString& dueKey, const QDateTime& when, int row,
+                 const QString& action, const QString& letters, const QString& outcome,
+                 const QString& detail);
+    void saveLedger();
+    // The lines of the rows of one minute that do not go out: not ticked, holiday,
+    // same minute as the row that goes out.
+    void accountRowsKeptBack(ScheduleKind kind, const QList<JudgedRow>& judged,
+                             const std::optional<HolidayRow>& holiday, const QString& dueKey,
+                             const QDateTime& when, Why why);
+    void accountStartUpGap();
+    // Tells the ledger that every item up to the minute the dispatch saw last has
+    // its line: the tables may have changed, and an item added behind that minute
+    // never fell due.
+    void recordSeen();
+    // Puts the relay where the latest applying aux item due before `beforeKey` left
+    // it (RelayRestore.cpp).
+    void restoreRelay(const QString& beforeKey, const QString& occasion);
+
     // What became of the letters of one dispatch, for its log line.
     struct Delivery {
         QString sent;
@@ -147,15 +201,12 @@ private:
     };
     void countDispatch();
     qm::WriteOutcome send(const QString& text);
-    void logDispatch(ScheduleKind kind, const DueItem& item, const QString& nowKey,
+    void logDispatch(ScheduleKind kind, const DueRow& item, const QString& nowKey,
                      const QString& letters, const Delivery& delivery);
-    void logNotTicked(ScheduleKind kind, const DueItem& item, const QString& nowKey);
-    // True when `day` is a holiday for the table: logs the item as held back and
-    // shows the holiday instead of sending (HolidayHold.cpp).
-    bool heldBackByHoliday(ScheduleKind kind, const DueItem& item, const QDate& day,
-                           const QString& nowKey);
-    void sendBuzzer(const DueItem& item, const QDateTime& at, const QString& nowKey);
-    void sendAux(const DueItem& item, const QDateTime& at, const QString& nowKey);
+    void dispatchBuzzer(const QList<DueRow>& rows, const QDateTime& at, const QString& nowKey);
+    void dispatchAux(const QList<DueRow>& rows, const QDateTime& at, const QString& nowKey);
+    void sendBuzzer(const DueRow& item, const QString& nowKey);
+    void sendAux(const DueRow& item, const QString& nowKey);
     void showNext(ScheduleKind kind);
 
     QPointer<const SpreadModel> buzzerTable;
@@ -163,9 +214,14 @@ private:
     QPointer<const SpreadModel> holidayTable;
     SendCommand sendCommand;
     qint16 portNumber = 0;
+    bool relayRestore = true;
+    DispatchLedger* ledger = nullptr;
     TableState buzzer;
     TableState aux;
     double commandCount = 0;
     QDateTime lastReading; // the clock as the dispatch read it last
+    // The start-up accounted for every item up to this minute; the first activation
+    // accounts any minute that has begun since, before its search passes it over.
+    QString accountedAtStartUp;
     MinuteTimer minuteTimer{this};
 };

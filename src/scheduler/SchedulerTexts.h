@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 // The weekday column of both schedule tables for a day name: the position p of the
@@ -22,3 +23,20 @@ QString alarmIdText(int row);
 QString minuteText(const QDateTime& when);
 // True for a well-formed "HH:MM" time, the only form that can fall due.
 bool isScheduleTime(const QString& text);
+
+// A local date and minute as the dispatch keeps it, "yyyy-MM-dd HH:mm": ordered as
+// text, free of time zones, so a minute that a clock change repeats is still the
+// same minute.
+QString minuteKey(const QDate& date, const QString& minute);
+QString minuteKey(const QDateTime& when);
+// The key of the minute after `key` (over midnight to the next day).
+QString nextMinuteKey(const QString& key);
+// A key's date and its "HH:MM"; an invalid date for a text that is no key.
+QDate keyDate(const QString& key);
+QString keyMinute(const QString& key);
+// True for a text minuteKey() makes.
+bool isMinuteKey(const QString& text);
+// The local moment of a wall-clock minute. A minute that a clock change skips does
+// not exist that day: it takes the first minute after it that does, the moment the
+// clock skipped to.
+QDateTime localMinute(const QDate& date, const QString& minute);

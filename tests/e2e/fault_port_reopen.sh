@@ -7,6 +7,9 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/fault_lib.sh"
 start_display
+# The letters on each circuit are compared exactly: no relay letter at start-up for
+# Sunday's 07:32 item (downtime_restore.sh tests that).
+export QUELLMARK_RESTORE_RELAY=0
 
 drive="$QUELLMARK_DRIVE_C/QUELMARK"
 header="TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION"

@@ -6,6 +6,9 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/fault_lib.sh"
 export QT_QPA_PLATFORM=offscreen
+# The circuit's letters are compared exactly: no relay letter at start-up for
+# Sunday's 07:31 item (downtime_restore.sh tests that).
+export QUELLMARK_RESTORE_RELAY=0
 [ -n "$FAKETIME_LIB" ] || fail "libfaketime is not installed"
 
 drive="$QUELLMARK_DRIVE_C/QUELMARK"

@@ -57,10 +57,14 @@ private slots:
             << "#####"
             << "1111111" << 1 << true << false << false
             << "2026-12-14 07:30:00.000,buzzer,1,#####,a,not sent,serial device lost";
+        // Stamped with the minute it was due, not the minute the clock jumped to.
         QTest::newRow("missed") << "#####"
                                 << "1111111" << 1 << false << false << true
-                                << "2026-12-14 07:45:00.000,buzzer,1,#####,,missed,"
-                                   "due 2026-12-14 07:30";
+                                << "2026-12-14 07:30:00.000,buzzer,1,#####,,missed,clock jumped";
+        // The action as the table holds it, not as the dispatch reads it.
+        QTest::newRow("seconds as typed") << "3 SEC"
+                                          << "1111111" << 1 << false << false << false
+                                          << "2026-12-14 07:30:00.000,buzzer,1,3 SEC,f,sent,";
         QTest::newRow("nothing to send")
             << "9999 sec"
             << "1111111" << 1 << false << false << false

@@ -46,6 +46,23 @@ SchedulerRig::SchedulerRig(const QDateTime& start, qint16 port) : clock(start) {
     QObject::connect(&scheduler, &Scheduler::nextAuxChanged, into(AlarmU));
     QObject::connect(&scheduler, &Scheduler::nextBuzzerRowChanged, into(AID));
     QObject::connect(&scheduler, &Scheduler::nextAuxRowChanged, into(AIDU));
+    QObject::connect(&scheduler, &Scheduler::itemHandled,
+                     [this](const QDateTime& when, ScheduleKind kind, int row,
+                            const QString& action, const QString& letters, const QString& outcome,
+                            const QString& detail) {
+                         lines.append({when, kind, row, action, letters, outcome, detail});
+                     });
+}
+
+QStringList SchedulerRig::lineTexts() const {
+    QStringList texts;
+    for (const Line& l : lines)
+        texts << QStringLiteral("%1 %2/%3 %4%5")
+                     .arg(l.when.toString(QStringLiteral("dd HH:mm:ss")), scheduleLogName(l.kind))
+                     .arg(l.row)
+                     .arg(l.outcome,
+                          l.detail.isEmpty() ? QString() : QStringLiteral(": ") + l.detail);
+    return texts;
 }
 
 QStringList SchedulerRig::sentTexts() const {

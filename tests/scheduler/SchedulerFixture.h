@@ -29,6 +29,13 @@ struct SchedulerRig {
         QDateTime when;
         QString text;
     };
+    // One history line, as the scheduler tells it.
+    struct Line {
+        QDateTime when;
+        ScheduleKind kind;
+        int row;
+        QString action, letters, outcome, detail;
+    };
 
     qm::TestClock clock;
     qm::ScopedClock useClock{clock};
@@ -37,11 +44,15 @@ struct SchedulerRig {
     Scheduler scheduler{Grid.get(), AGrid.get()};
 
     QList<Sent> sent;
+    QList<Line> lines;
     QString DClock, AC, Display, Alarm, AlarmU, AID, AIDU;
 
     QStringList sentTexts() const;
     // Sends as "HH:mm:ss text", for comparisons that include the moment.
     QStringList sentAt() const;
+    // History lines as "dd HH:mm:ss table/row outcome", with ": detail" when there is
+    // one.
+    QStringList lineTexts() const;
     // Runs the tick every 800 ms from now until `until`, as Timer1 would.
     void tickUntil(const QDateTime& until);
 };

@@ -10,12 +10,15 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <set>
 
 // All of 2027 in-process, on a plant's schedule, in three time zones with summer
-// time, the minute timer firing minute by minute and the clock set back now and
-// then. The letters sent must match, exactly, what the tables and the calendar say
-// by the documented rules, worked out here without the scheduler's own search.
+// time, the minute timer firing minute by minute, the clock set back now and then
+// and the computer suspended for two days. The letters sent, and the history lines
+// (one for every item that fell due), must match, exactly, what the tables and the
+// calendar say by the documented rules, worked out here without the scheduler's own
+// search.
 namespace {
 
 struct Item {
@@ -26,16 +29,20 @@ struct Item {
 
 // Three shifts on weekdays, a Saturday morning, on Sunday only the 00:00 aux item
 // and the small-hours checks that meet the clock changes (all on Sunday nights).
+// Rows that share a minute: a weekend row of its own at 06:00 (no common day), and
+// at 12:00 and 22:00 rows that share Friday (and Saturday) with the row above them,
+// which goes out.
 const QList<Item> BuzzerItems = {
-    {"00:00", "##-##", "1111110"}, {"02:10", "1 SEC", "1111111"}, {"02:30", "3 SEC", "1111111"},
-    {"06:00", "#####", "1111100"}, {"07:00", "#####", "0000010"}, {"09:30", "5 SEC", "1111100"},
-    {"12:00", "##-##", "1111110"}, {"12:30", "5 SEC", "1111100"}, {"14:00", "#####", "1111100"},
-    {"18:00", "#-#-#", "1111100"}, {"22:00", "#####", "1111100"}, {"23:59", "15 SEC", "1111100"},
+    {"00:00", "##-##", "1111110"}, {"02:10", "1 SEC", "1111111"},  {"02:30", "3 SEC", "1111111"},
+    {"06:00", "#####", "1111100"}, {"06:00", "##-##", "0000011"},  {"07:00", "#####", "0000010"},
+    {"09:30", "5 SEC", "1111100"}, {"12:00", "##-##", "1111110"},  {"12:00", "3 SEC", "0000110"},
+    {"12:30", "5 SEC", "1111100"}, {"14:00", "#####", "1111100"},  {"18:00", "#-#-#", "1111100"},
+    {"22:00", "#####", "1111100"}, {"23:59", "15 SEC", "1111100"},
 };
 const QList<Item> AuxItems = {
     {"00:00", "ON", "0000001"},  {"01:45", "OFF", "1111111"}, {"06:00", "ON", "1111110"},
-    {"12:00", "ALB", "1111100"}, {"14:00", "ALA", "0000010"}, {"22:00", "OFF", "1111100"},
-    {"23:59", "C", "1111111"},
+    {"06:00", "OFF", "0000001"}, {"12:00", "ALB", "1111100"}, {"14:00", "ALA", "0000010"},
+    {"22:00", "OFF", "1111100"}, {"22:00", "ALA", "0000100"}, {"23:59", "C", "1111111"},
 };
 const QList<Item> OneItem = {{"07:30", "O", "1111111"}};
 
@@ -74,6 +81,7 @@ const QByteArray HolidayFile = "FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION\r\n"
 struct Holiday {
     QDate from, to;
     bool yearly = false, buzzer = false, aux = false;
+    QString description;
 
     bool holds(const QDate& day) const {
         if (!yearly)
@@ -94,15 +102,17 @@ QList<Holiday> holidaysOf(const QByteArray& file) {
         const QDate from = QDate::fromString(QString::fromLatin1(f[0]), Qt::ISODate);
         const QDate to =
             f[1].isEmpty() ? from : QDate::fromString(QString::fromLatin1(f[1]), Qt::ISODate);
-        rows.append({from, to, f[2] == "1", f[3] == "1", f[4] == "1"});
+        rows.append({from, to, f[2] == "1", f[3] == "1", f[4] == "1", QString::fromUtf8(f[5])});
     }
     return rows;
 }
 
-bool silenced(const QList<Holiday>& holidays, const QDate& day, bool buzzer) {
-    return std::any_of(holidays.begin(), holidays.end(), [&](const Holiday& h) {
-        return (buzzer ? h.buzzer : h.aux) && h.holds(day);
-    });
+// The description of the first row, top down, that silences the table on `day`.
+std::optional<QString> silenced(const QList<Holiday>& holidays, const QDate& day, bool buzzer) {
+    for (const Holiday& h : holidays)
+        if ((buzzer ? h.buzzer : h.aux) && h.holds(day))
+            return h.description;
+    return std::nullopt;
 }
 
 // The file's text into the holidays table, field by field (no quoted fields here).
@@ -115,8 +125,24 @@ void fillHolidays(SpreadModel& table, const QByteArray& file) {
     }
 }
 
+// Wall-clock minutes, counted from the start of the Julian calendar: free of time
+// zones, so a minute a clock change repeats counts once and one it skips is there.
 qint64 wallMinute(const QDateTime& t) {
     return t.date().toJulianDay() * 1440 + t.time().hour() * 60 + t.time().minute();
+}
+QDate wallDate(qint64 minute) {
+    return QDate::fromJulianDay(minute / 1440);
+}
+QString wallTime(qint64 minute) {
+    return QTime(0, 0).addSecs(int(60 * (minute % 1440))).toString("HH:mm");
+}
+// The local moment of a wall minute; one that a clock change skips is stamped with
+// the first minute after it that the clock shows.
+QDateTime firstShown(qint64 minute) {
+    for (;; ++minute)
+        if (const QDateTime t(wallDate(minute), QTime::fromString(wallTime(minute), "HH:mm"));
+            t.isValid())
+            return t;
 }
 
 void setZone(const char* zone) {
@@ -127,6 +153,82 @@ void setZone(const char* zone) {
 void fill(SpreadModel& table, const QList<Item>& items) {
     for (int r = 0; r < items.size(); ++r)
         putItem(table, r + 1, items[r].time, items[r].action, items[r].days);
+}
+
+// A row of a table as the tables hold it once loaded, read straight from the cells.
+struct Row {
+    int row = 0;
+    QString time, action, days;
+};
+QList<Row> rowsOf(const SpreadModel& table) {
+    QList<Row> rows;
+    for (int r = 1; r <= table.maxRows(); ++r) {
+        if (table.cell(r, 1).text.isEmpty())
+            continue;
+        QString days;
+        for (int col = 3; col <= 9; ++col)
+            days += table.cell(r, col).text == "1" ? u'1' : u'0';
+        rows.append({r, table.cell(r, 1).text, table.cell(r, 2).text, days});
+    }
+    return rows;
+}
+
+// What the plant's rules make of one table's rows due at one minute of a day: the
+// first row ticked for the day goes out unless a holiday silences the table; each
+// other ticked row is not sent, as the circuit plays one pattern at a time; a row
+// not ticked is passed. The row that goes out comes first, the others in row order.
+struct Verdict {
+    Row row;
+    bool goes = false;
+    QString outcome, detail;
+};
+QList<Verdict> verdicts(const QList<Row>& rows, const QString& hhmm, const QDate& day,
+                        const std::optional<QString>& holiday) {
+    QList<Verdict> going, others;
+    for (const Row& r : rows) {
+        if (r.time != hhmm)
+            continue;
+        if (r.days[day.dayOfWeek() - 1] != u'1')
+            others.append({r, false, "not ticked", {}});
+        else if (holiday)
+            others.append({r, false, "holiday", *holiday});
+        else if (going.isEmpty())
+            going.append({r, true, "sent", {}});
+        else
+            others.append(
+                {r, false, "not sent", QString("same minute as row %1").arg(going[0].row.row)});
+    }
+    return going + others;
+}
+
+// Whether an aux action leaves the relay on; nothing for a letter of its own.
+std::optional<bool> leavesOn(const QString& action) {
+    const QString a = action.toUpper();
+    if (a == "ON" || a == "C")
+        return true;
+    if (a == "OFF" || a == "O" || a == "ALA" || a == "ALB")
+        return false;
+    return std::nullopt;
+}
+
+QString lineText(const QDateTime& when, const QString& table, int row, const QString& outcome,
+                 const QString& detail) {
+    return QStringLiteral("%1 %2 %3 %4 %5")
+        .arg(when.toString("yyyy-MM-dd HH:mm"), table)
+        .arg(row)
+        .arg(outcome, detail);
+}
+
+// The first difference of two lists, for a failure message.
+QString firstDifference(const QStringList& got, const QStringList& expected) {
+    qsizetype i = 0;
+    while (i < got.size() && i < expected.size() && got[i] == expected[i])
+        ++i;
+    return QStringLiteral("%1 expected, %2 got; at %3 expected \"%4\", got \"%5\"")
+        .arg(expected.size())
+        .arg(got.size())
+        .arg(i)
+        .arg(expected.value(i), got.value(i));
 }
 
 } // namespace
@@ -165,18 +267,28 @@ private slots:
         QCOMPARE(QDateTime(QDate(2027, 7, 1), QTime(12, 0)).offsetFromUtc(), julyOffset);
         QCOMPARE(QDateTime(QDate(2027, 1, 1), QTime(12, 0)).offsetFromUtc(), januaryOffset);
 
-        const QList<Item>& auxItems = oneItemAux ? OneItem : AuxItems;
-        // The clock is set back at these readings, by these many hours.
-        std::map<QDateTime, int> setBack = {
+        // The clock is stepped at these readings: set back by hours now and then,
+        // and once the computer is suspended from a Thursday morning to Saturday
+        // afternoon, over Good Friday.
+        std::map<QDateTime, QDateTime> steps;
+        const std::map<QDateTime, int> setBackHours = {
             {QDateTime(QDate(2027, 2, 10), QTime(15, 0)), 1},
             {QDateTime(QDate(2027, 5, 19), QTime(17, 0)), 10},
             {QDateTime(QDate(2027, 8, 2), QTime(0, 30)), 1}, // back over midnight
             {QDateTime(QDate(2027, 11, 24), QTime(23, 0)), 10},
         };
+        for (const auto& [reading, hours] : setBackHours)
+            steps[reading] = reading.addSecs(-3600 * hours + 20);
+        steps[QDateTime(QDate(2027, 3, 25), QTime(11, 0))] =
+            QDateTime(QDate(2027, 3, 27), QTime(13, 0, 20));
 
         SchedulerRig rig(QDateTime(QDate(2026, 12, 31), QTime(23, 58, 30)));
+        // The tables as loaded. The expectation reads the rows back from the tables,
+        // so tables filled from a file in any row order fit here as well.
         fill(*rig.Grid, BuzzerItems);
-        fill(*rig.AGrid, auxItems);
+        fill(*rig.AGrid, oneItemAux ? OneItem : AuxItems);
+        const QList<Row> buzzerRows = rowsOf(*rig.Grid);
+        const QList<Row> auxRows = rowsOf(*rig.AGrid);
         SpreadModel holidayTable(HolidayRows, HolidayCols);
         fillHolidays(holidayTable, HolidayFile);
         rig.scheduler.setHolidays(&holidayTable);
@@ -187,30 +299,37 @@ private slots:
         rig.scheduler.startMinuteTimer();
 
         // The readings the dispatch gets: each firing of the minute timer, and the
-        // tick that sees each step back.
+        // tick that sees each step of the clock.
         QList<QDateTime> readings;
         const QDateTime end(QDate(2028, 1, 1), QTime(0, 0));
         while (rig.scheduler.minuteTimerDue() < end) {
             rig.clock.setNow(rig.scheduler.minuteTimerDue());
             readings << rig.clock.now();
             rig.scheduler.MinuteTimer_Timer();
-            const auto step = setBack.find(readings.last());
-            if (step != setBack.end()) {
-                rig.clock.setNow(readings.last().addSecs(-3600 * step->second + 20));
+            const auto step = steps.find(readings.last());
+            if (step != steps.end()) {
+                rig.clock.setNow(step->second);
                 readings << rig.clock.now();
                 rig.scheduler.Timer1_Timer();
-                setBack.erase(step); // once: the clock comes round to that reading again
+                steps.erase(step); // once: the clock comes round to that reading again
             }
         }
         QVERIFY(rig.scheduler.minuteTimerDue().isValid());
 
-        // What must have been sent, reading by reading: an item sounds in the first
-        // reading of its minute when its box for that day is ticked; a minute the
-        // clock skips is not made up; a wall time read again (autumn, or a step back
-        // of up to three hours) sends nothing again; a larger step back starts afresh;
-        // on a holiday of its table an item sends nothing.
+        // What must have been sent and told, reading by reading: an item sounds in
+        // the first reading of its minute when its box for that day is ticked and
+        // it is the first such row of its minute; a wall time read again (autumn, or
+        // a step back of up to three hours) sends and tells nothing again; a larger
+        // step back starts afresh; on a holiday of its table an item sends nothing.
+        // A minute the clock skips (a suspend, the hour a clock change skips) is not
+        // made up, but each of its items is told, with its due minute; and when an
+        // aux item that would have gone out was skipped, the relay is put back
+        // where the latest aux item of the week before left it.
         QStringList expected;
+        QStringList expectedLines;
+        QStringList expectedRestores;
         int heldBack = 0; // items a holiday silenced
+        int skipped = 0;  // items whose minute the clock skipped
         qint64 highWater = std::numeric_limits<qint64>::min();
         QDateTime previous;
         for (const QDateTime& r : readings) {
@@ -220,31 +339,58 @@ private slots:
             previous = r;
             if (minute <= highWater)
                 continue;
+            bool auxSkipped = false;
+            if (highWater != std::numeric_limits<qint64>::min())
+                for (qint64 w = highWater + 1; w < minute; ++w) {
+                    const QDate day = wallDate(w);
+                    for (const bool buzzer : {true, false})
+                        for (const Verdict& v : verdicts(buzzer ? buzzerRows : auxRows, wallTime(w),
+                                                         day, silenced(holidays, day, buzzer))) {
+                            expectedLines << lineText(firstShown(w), buzzer ? "buzzer" : "aux",
+                                                      v.row.row, v.goes ? "missed" : v.outcome,
+                                                      v.goes ? "clock jumped" : v.detail);
+                            auxSkipped = auxSkipped || (v.goes && !buzzer);
+                            heldBack += v.outcome == "holiday";
+                            ++skipped;
+                        }
+                }
             highWater = minute;
             const QString hhmm = r.toString("HH:mm");
-            const int day = r.date().dayOfWeek() - 1;
             const QString stamp = r.toString("yyyy-MM-dd HH:mm ");
-            const bool buzzerOff = silenced(holidays, r.date(), true);
-            const bool auxOff = silenced(holidays, r.date(), false);
-            for (const Item& item : BuzzerItems)
-                if (item.time == hhmm) {
-                    heldBack += item.days[day] == '1' && buzzerOff;
-                    if (item.days[day] == '1' && !buzzerOff)
-                        for (const QString& l : buzzerLetters(item.action.toLower()))
-                            expected << stamp + l;
-                    break;
+            for (const Verdict& v :
+                 verdicts(buzzerRows, hhmm, r.date(), silenced(holidays, r.date(), true))) {
+                expectedLines << lineText(r, "buzzer", v.row.row, v.outcome, v.detail);
+                heldBack += v.outcome == "holiday";
+                if (v.goes)
+                    for (const QString& l : buzzerLetters(v.row.action.toLower()))
+                        expected << stamp + l;
+            }
+            if (auxSkipped) {
+                std::optional<bool> on;
+                int row = 0;
+                for (qint64 w = minute - 1; !on && w >= minute - 7 * 1440; --w)
+                    for (const Verdict& v : verdicts(auxRows, wallTime(w), wallDate(w),
+                                                     silenced(holidays, wallDate(w), false)))
+                        if (v.goes && (on = leavesOn(v.row.action)))
+                            row = v.row.row;
+                if (on) {
+                    expected << stamp + (*on ? "B" : "C");
+                    expectedRestores << lineText(r, "aux", row, "sent", "relay restored");
                 }
-            for (const Item& item : auxItems)
-                if (item.time == hhmm) {
-                    heldBack += item.days[day] == '1' && auxOff;
-                    if (item.days[day] == '1' && !auxOff)
-                        for (const QString& l : auxLetters(item.action))
-                            expected << stamp + l;
-                    break;
-                }
+            }
+            for (const Verdict& v :
+                 verdicts(auxRows, hhmm, r.date(), silenced(holidays, r.date(), false))) {
+                expectedLines << lineText(r, "aux", v.row.row, v.outcome, v.detail);
+                heldBack += v.outcome == "holiday";
+                if (v.goes)
+                    for (const QString& l : auxLetters(v.row.action))
+                        expected << stamp + l;
+            }
         }
 
         QVERIFY(heldBack > 0);
+        QVERIFY(skipped > 0);
+        QCOMPARE(expectedRestores.size(), 1); // the suspend's
 
         QStringList got;
         for (const auto& s : rig.sent)
@@ -266,7 +412,18 @@ private slots:
                                     .arg(extra.empty() ? QString() : *extra.begin());
         QVERIFY2(missing.empty() && extra.empty(), qPrintable(summary));
         QCOMPARE(got, expected); // and in the same order
-        qInfo().noquote() << zone << summary << "- held back by holidays" << heldBack;
+
+        // One history line for every item that fell due, in order; the relay
+        // restored is told besides.
+        QStringList gotLines;
+        QStringList gotRestores;
+        for (const auto& l : rig.lines)
+            (l.detail == "relay restored" ? gotRestores : gotLines)
+                << lineText(l.when, scheduleLogName(l.kind), l.row, l.outcome, l.detail);
+        QVERIFY2(gotLines == expectedLines, qPrintable(firstDifference(gotLines, expectedLines)));
+        QCOMPARE(gotRestores, expectedRestores);
+        qInfo().noquote() << zone << summary << "- held back by holidays" << heldBack
+                          << "- items skipped" << skipped << "- history lines" << gotLines.size();
     }
 };
 
