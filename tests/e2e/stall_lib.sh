@@ -138,7 +138,9 @@ stall_check() {
         grep -w missed "$STALL_LOG" | sed 's/^/journal: /'
         problems+=("the journal has a missed minute")
     fi
-    [ ${#problems[@]} -eq 0 ] || fail "$(printf '%s; ' "${problems[@]}")"
+    local all
+    all=$(printf '%s; ' "${problems[@]}")
+    [ ${#problems[@]} -eq 0 ] || fail "${all%; }"
 }
 
 # click_at <x> <y>: a point given on the 609 px wide window at 96 dpi, scaled to
