@@ -13,14 +13,27 @@
 #    to the millisecond, so its own log stamps and the circuit's real-clock stamps
 #    both convert exactly. Lateness is taken with the minute-aligned dispatch and,
 #    in the same run and alternating sample by sample, with the 800 ms tick alone
-#    (QUELLMARK_MINUTE_TIMER=off).
+#    (QUELLMARK_MINUTE_TIMER=off); and, taking turns with both, under conditions that
+#    hold the window's thread or the machine from BENCH_STALL_BEFORE s (default 3)
+#    before the minute to BENCH_STALL_AFTER s (default 3) after it: the display
+#    server stopped (SIGSTOP), Save clicked while writes into the schedule folder
+#    wait (a preload library holds them, as a network drive that stopped answering
+#    would), both cores busy (two busy loops), and a 100,000-line history month
+#    with the History tab opened. Beside every sample the floor, a plain program
+#    (lateness_floor) sleeping to the same moment on the real clock, writes a letter
+#    of its own to the same line.
 #  - Idle CPU: on the real clock, without libfaketime (its preload intercepts every
 #    clock reading of the event loop and costs more than the program itself), with
 #    nothing due for half an hour, in the normal window, panel mode and hidden; the
 #    normal window once more under libfaketime, for comparison only.
-# BENCH_SAMPLES sets the number of lateness samples per dispatch mode and of
-# start-up samples (default 20), BENCH_IDLE_SECONDS each idle measurement (default
-# 60 s, reported per minute).
+# BENCH_SAMPLES sets the number of lateness samples per dispatch mode and condition
+# and of start-up samples (default 20), BENCH_CONDITIONS which conditions run
+# (default "display save busy history"; empty for none), BENCH_STALL_BEFORE and
+# BENCH_STALL_AFTER how long each condition is held around its minute,
+# BENCH_IDLE_SECONDS each idle measurement (default 60 s, reported per minute) and
+# BENCH_IDLE_ROUNDS how many times each idle figure is taken (default 3). A lateness
+# sample takes about 11 s: with the defaults the lateness part takes some 23
+# minutes (15 of them for the four conditions), the idle part some 16.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -28,24 +41,30 @@ samples=${BENCH_SAMPLES:-20}
 runs=0
 idle_seconds=${BENCH_IDLE_SECONDS:-60}
 idle_rounds=${BENCH_IDLE_ROUNDS:-3}
+read -r -a conditions <<<"${BENCH_CONDITIONS-display save busy history}"
+stall_before=${BENCH_STALL_BEFORE:-3}
+stall_after=${BENCH_STALL_AFTER:-3}
 
 builds=("$@")
 if [ ${#builds[@]} -eq 0 ]; then
     builds=(build-bench)
     export CCACHE_BASEDIR="$root"
     cmake --preset linux -B build-bench -DQUELLMARK_BUILD_TESTS=OFF -DQUELLMARK_BUILD_BENCH=ON >/dev/null
-    cmake --build build-bench -j2 --target quellmark quellmark-circuit bench_schedule_files idle_floor >&2
+    cmake --build build-bench -j2 --target quellmark quellmark-circuit bench_schedule_files idle_floor \
+        lateness_floor bench_held_write >&2
 fi
 for b in "${builds[@]}"; do
-    [ -x "$b/src/quellmark" ] && [ -x "$b/bench/bench_schedule_files" ] && [ -x "$b/bench/idle_floor" ] ||
-        { echo "$b: build quellmark, quellmark-circuit, bench_schedule_files and idle_floor first" >&2; exit 1; }
+    [ -x "$b/src/quellmark" ] && [ -x "$b/bench/bench_schedule_files" ] && [ -x "$b/bench/idle_floor" ] &&
+        [ -x "$b/bench/lateness_floor" ] && [ -f "$b/bench/libbench_held_write.so" ] ||
+        { echo "$b: build quellmark, quellmark-circuit, bench_schedule_files, idle_floor, lateness_floor and bench_held_write first" >&2; exit 1; }
 done
 
 tmp=$(mktemp -d)
 pids=()
 cleanup() {
     local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # A stopped display is woken first, so that it can end.
+    for pid in "${pids[@]}"; do kill -CONT "$pid" 2>/dev/null || true; kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
     [ -n "${BENCH_KEEP:-}" ] && echo "kept $tmp" >&2 || rm -rf "$tmp"
 }
@@ -56,6 +75,7 @@ trap cleanup EXIT
 # taking connections while one program ends and the next starts.
 Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
 pids+=($!)
+xvfb=$!
 for _ in $(seq 1 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n 1 "$tmp/display")"
 xdpyinfo >/dev/null 2>&1 || { echo "no X display could be started" >&2; exit 1; }
@@ -64,6 +84,8 @@ export XDG_RUNTIME_DIR="$tmp/xdg"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export QUELLMARK_DRIVE_C="$tmp/drive_c"
 mkdir -p "$QUELLMARK_DRIVE_C/QUELMARK"
+# The history the program keeps, the run's own: none at the start.
+export XDG_DATA_HOME="$tmp/data"
 
 "${builds[0]}/tools/alarm-circuit/quellmark-circuit" --link "$tmp/line" >"$tmp/circuit.log" &
 pids+=($!)
@@ -139,7 +161,7 @@ start_program() {
         offset=0
         [ -n "$before" ] && offset=$(($(date -d '2026-12-14 07:30:00' +%s) - before - $(date +%s)))
         # The library itself, not the faketime wrapper, so that $! is the program.
-        LD_PRELOAD="$faketime_lib" FAKETIME="+${offset}s" FAKETIME_NO_CACHE=1 \
+        LD_PRELOAD="$faketime_lib${extra_preload:+ $extra_preload}" FAKETIME="+${offset}s" FAKETIME_NO_CACHE=1 \
             "$bin" 1 C: "$@" >"$log" 2>&1 &
     else
         offset=0
@@ -244,35 +266,144 @@ idle_floor() {
     wait "$floor" 2>/dev/null || true
 }
 
+# The name of a lateness mode in the figures.
+mode_name() {
+    case $1 in
+    minute) echo "minute timer" ;;
+    tick) echo "800 ms tick alone" ;;
+    display) echo "display stopped" ;;
+    save) echo "save held" ;;
+    busy) echo "cores busy" ;;
+    history) echo "long history shown" ;;
+    *) echo "$1" ;;
+    esac
+}
+# figure <median|worst> <samples separated by blanks>
+figure() { tr ' ' '\n' <<<"$2" | grep . | "$1"; }
+
+sleep_until() { # <epoch ms, real clock>
+    local left=$(($1 - $(now_ms)))
+    [ "$left" -gt 0 ] && sleep "$((left / 1000)).$(printf '%03d' $((left % 1000)))"
+    return 0
+}
+
+# click_at <x> <y>: a point given on the main window 609 px wide (96 dpi), at the
+# same place of the window as shown.
+click_at() {
+    local win width
+    win=$(xdotool search --onlyvisible --name '^QUELLMARK ' | head -n 1)
+    width=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+    xdotool mousemove --window "$win" $(($1 * width / 609)) $(($2 * width / 609)) click 1
+}
+
+# history_month <data folder>: a history month of 100,000 lines a few seconds apart,
+# from a week before the dispatch below (07:30 on Monday 2026-12-14) to an hour
+# before it, all within the seven days the History tab shows.
+history_month() {
+    local folder="$1/Orrindale/quellmark/history"
+    mkdir -p "$folder"
+    awk 'BEGIN {
+        print "TIME,TABLE,ROW,ACTION,LETTERS,OUTCOME,DETAIL"
+        for (i = 0; i < 100000; i++) {
+            t = 7 * 86400 + 7 * 3600 + 40 * 60 + i * 6 # from 2026-12-07 07:40:00
+            r = t % 86400
+            printf "2026-12-%02d %02d:%02d:%02d.000,buzzer,%d,#####,a,sent,\n", int(t / 86400),
+                int(r / 3600), int(r % 3600 / 60), r % 60, i % 120 + 1
+        }
+    }' >"$folder/2026-12.csv"
+}
+
+# lateness_sample <build> <mode>: one dispatch of the buzzer item of 07:30 ("3 SEC",
+# letter 'f') under <mode>: "minute" (quiet), "tick" (the 800 ms tick alone), or a
+# condition held from $stall_before s before the minute to $stall_after s after it:
+# "display" (the X server stopped), "save" (Save clicked while writes into the
+# schedule folder wait), "busy" (two busy loops), "history" (the History tab opened
+# on a 100,000-line month). The floor sleeps to the same moment beside it and
+# writes 'g'. Each program starts 8 s before (15 s with the long history, which it
+# may read at start-up), so its start-up (measured on its own below) is over when
+# the minute comes, as it is for the program that has been running for days; its
+# first dispatch is still a cold one. Adds to left_ms, read_ms, floor_left,
+# floor_read and missed of measure().
+lateness_sample() {
+    local build=$1 mode=$2 bin="$1/src/quellmark" mark before=8 due due_real arrival left
+    local floor floor_us floor_arrival busy=() gate="$tmp/drive-stalled"
+    write_table "$QUELLMARK_DRIVE_C/QUELMARK/ALARM.DAT" Alarm 07:30 '3 SEC'
+    write_table "$QUELLMARK_DRIVE_C/QUELMARK/ALARMAUX.DAT" O/C 23:59 OFF
+    mark=$(wc -l <"$tmp/circuit.log")
+    case $mode in
+    tick) QUELLMARK_MINUTE_TIMER=off start_program "$bin" "$before" ;;
+    save)
+        QT_FONT_DPI=96 extra_preload="$build/bench/libbench_held_write.so" QM_HELD_WRITE_GATE="$gate" \
+            QM_HELD_WRITE_DIR="$(realpath "$QUELLMARK_DRIVE_C/QUELMARK")" start_program "$bin" "$before"
+        ;;
+    history)
+        before=15
+        QT_FONT_DPI=96 XDG_DATA_HOME="$tmp/history" start_program "$bin" "$before"
+        ;;
+    *) start_program "$bin" "$before" ;;
+    esac
+    # 07:30:00.000 on the program's clock, in epoch ms of that clock and of the real one.
+    due=$(($(date -d '2026-12-14 07:30:00' +%s) * 1000))
+    due_real=$((due - offset * 1000))
+    "$build/bench/lateness_floor" "$tmp/line" g "$due_real" >"$tmp/floor.out" 2>&1 &
+    floor=$!
+    pids+=("$floor")
+    if [ "$mode" != minute ] && [ "$mode" != tick ]; then
+        wait_port_open
+        sleep_until $((due_real - stall_before * 1000))
+        case $mode in
+        display) kill -STOP "$xvfb" ;;
+        save)
+            touch "$gate"
+            click_at 482 423 # Save
+            ;;
+        busy)
+            for _ in 1 2; do
+                sh -c 'while :; do :; done' &
+                busy+=($!)
+                pids+=($!)
+            done
+            ;;
+        history) click_at 340 97 ;; # the History tab
+        esac
+        sleep_until $((due_real + stall_after * 1000))
+        case $mode in
+        display) kill -CONT "$xvfb" ;;
+        save) rm -f "$gate" ;;
+        busy)
+            kill "${busy[@]}"
+            wait "${busy[@]}" 2>/dev/null || true
+            ;;
+        esac
+    fi
+    if arrival=$(letter_arrival "$mark" f); then
+        read_ms[$mode]+="$((arrival - due_real)) "
+        left=$(letter_left f) && left_ms[$mode]+="$((left - due)) "
+    else
+        missed[$mode]=$((${missed[$mode]:-0} + 1))
+    fi
+    wait "$floor" || true
+    floor_us=$(head -n 1 "$tmp/floor.out")
+    [[ "$floor_us" =~ ^[0-9]+$ ]] &&
+        floor_left[$mode]+="$(awk -v us="$floor_us" -v due="$due_real" 'BEGIN { printf "%.1f", us / 1000 - due }') "
+    floor_arrival=$(letter_arrival "$mark" g) && floor_read[$mode]+="$((floor_arrival - due_real)) "
+    note_peak
+    stop_program
+}
+
 measure() {
-    local build=$1 out=$2 bin="$1/src/quellmark" i mode mark arrival left due
-    local -A left_ms=() read_ms=()
+    local build=$1 out=$2 bin="$1/src/quellmark" i mode mark
+    local -A left_ms=() read_ms=() floor_left=() floor_read=() missed=()
     local starts=() started
     peak=0
     : >"$out"
 
-    # Dispatch lateness: the buzzer item of 07:30 ("3 SEC", letter 'f'), the two
-    # dispatch modes taking turns. Each program starts 8 s before, so its start-up
-    # (measured on its own below) is over when the minute comes, as it is for the
-    # program that has been running for days; its first dispatch is still a cold one.
-    write_table "$QUELLMARK_DRIVE_C/QUELMARK/ALARM.DAT" Alarm 07:30 '3 SEC'
-    write_table "$QUELLMARK_DRIVE_C/QUELMARK/ALARMAUX.DAT" O/C 23:59 OFF
+    # Dispatch lateness: the two dispatch modes and the conditions taking turns,
+    # sample by sample, so that they share the machine's moods.
+    [[ " ${conditions[*]} " == *" history "* ]] && history_month "$tmp/history"
     for i in $(seq 1 "$samples"); do
-        for mode in minute tick; do
-            mark=$(wc -l <"$tmp/circuit.log")
-            if [ "$mode" = tick ]; then
-                QUELLMARK_MINUTE_TIMER=off start_program "$bin" 8
-            else
-                start_program "$bin" 8
-            fi
-            # 07:30:00.000 on the program's clock, in epoch ms of that clock.
-            due=$(($(date -d '2026-12-14 07:30:00' +%s) * 1000))
-            arrival=$(letter_arrival "$mark" f)
-            left=$(letter_left f)
-            left_ms[$mode]+="$((left - due)) "
-            read_ms[$mode]+="$((arrival - (due - offset * 1000))) "
-            note_peak
-            stop_program
+        for mode in minute tick "${conditions[@]}"; do
+            lateness_sample "$build" "$mode"
         done
     done
 
@@ -322,12 +453,17 @@ measure() {
 
     {
         local name
-        for mode in minute tick; do
-            [ "$mode" = minute ] && name="minute timer" || name="800 ms tick alone"
-            echo "lateness, $name, left the program, median ms	$(tr ' ' '\n' <<<"${left_ms[$mode]}" | grep . | median)"
-            echo "lateness, $name, left the program, worst ms	$(tr ' ' '\n' <<<"${left_ms[$mode]}" | grep . | worst)"
-            echo "lateness, $name, read by the circuit, median ms	$(tr ' ' '\n' <<<"${read_ms[$mode]}" | grep . | median)"
-            echo "lateness, $name, read by the circuit, worst ms	$(tr ' ' '\n' <<<"${read_ms[$mode]}" | grep . | worst)"
+        for mode in minute tick "${conditions[@]}"; do
+            name=$(mode_name "$mode")
+            echo "lateness, $name, left the program, median ms	$(figure median "${left_ms[$mode]:-}")"
+            echo "lateness, $name, left the program, worst ms	$(figure worst "${left_ms[$mode]:-}")"
+            echo "lateness, $name, read by the circuit, median ms	$(figure median "${read_ms[$mode]:-}")"
+            echo "lateness, $name, read by the circuit, worst ms	$(figure worst "${read_ms[$mode]:-}")"
+            echo "lateness, $name, letters missed	${missed[$mode]:-0}"
+            echo "lateness floor, $name, left the sleeper, median ms	$(figure median "${floor_left[$mode]:-}")"
+            echo "lateness floor, $name, left the sleeper, worst ms	$(figure worst "${floor_left[$mode]:-}")"
+            echo "lateness floor, $name, read by the circuit, median ms	$(figure median "${floor_read[$mode]:-}")"
+            echo "lateness floor, $name, read by the circuit, worst ms	$(figure worst "${floor_read[$mode]:-}")"
         done
         echo "start-up to shown window, median ms	$(printf '%s\n' "${starts[@]}" | median)"
         echo "start-up to shown window, worst ms	$(printf '%s\n' "${starts[@]}" | worst)"
@@ -368,7 +504,32 @@ done
         printf '\n'
     done
 } | column -t -s $'\t'
-echo "(samples: $samples per dispatch mode; lateness from HH:MM:00.000 on the program's clock"
-echo " to the letter leaving the program (its log) and to the circuit reading it (its stamp);"
-echo " timed figures under libfaketime, idle CPU on the real clock without it unless labelled,"
-echo " measured over ${idle_seconds} s and given per minute)"
+echo "(samples: $samples per dispatch mode and condition; lateness from HH:MM:00.000 on the"
+echo " program's clock to the letter leaving the program (its log) and to the circuit reading it"
+echo " (its stamp); conditions held from ${stall_before} s before the minute to ${stall_after} s after it;"
+echo " the floor is a plain program sleeping to the same moment on the real clock beside each"
+echo " sample; timed figures under libfaketime, idle CPU on the real clock without it unless"
+echo " labelled, measured over ${idle_seconds} s and given per minute)"
+
+# Lateness side by side: one table per build, one row per dispatch mode or condition.
+# pair_of <figures file> <figure>: "median / worst".
+pair_of() {
+    echo "$(grep -F -m1 "$2, median ms	" "$1" | cut -f2) / $(grep -F -m1 "$2, worst ms	" "$1" | cut -f2)"
+}
+for i in "${!builds[@]}"; do
+    echo
+    figures="$tmp/figures.$i"
+    {
+        printf 'lateness, ms: median / worst (%s)\tleft the program\tread by the circuit\tmissed' "${builds[i]}"
+        printf '\tfloor: left the sleeper\tfloor: read by the circuit\n'
+        for mode in minute tick "${conditions[@]}"; do
+            name=$(mode_name "$mode")
+            printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$([ "$mode" = minute ] && echo "quiet, $name" || echo "$name")" \
+                "$(pair_of "$figures" "lateness, $name, left the program")" \
+                "$(pair_of "$figures" "lateness, $name, read by the circuit")" \
+                "$(grep -F -m1 "lateness, $name, letters missed	" "$figures" | cut -f2)" \
+                "$(pair_of "$figures" "lateness floor, $name, left the sleeper")" \
+                "$(pair_of "$figures" "lateness floor, $name, read by the circuit")"
+        done
+    } | column -t -s $'\t'
+done
