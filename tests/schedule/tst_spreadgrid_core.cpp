@@ -1,4 +1,4 @@
-#include "schedule/SpreadGrid.h"
+#include "TestGrid.h"
 #include "schedule/SpreadModel.h"
 
 #include <QtTest>
@@ -8,7 +8,7 @@ class TestSpreadGridCore : public QObject {
     Q_OBJECT
 private slots:
     void blockPutsReachEveryAddressedCellAndNewRows() {
-        SpreadGrid grid(nullptr, 5, 10);
+        TestGrid grid(5, 10);
         grid.setRow(-1);
         grid.setCol(3);
         grid.setCol2(9);
@@ -28,7 +28,7 @@ private slots:
     }
 
     void sortKeepsEqualTimesInOrderAndEmptyRowsLast() {
-        SpreadGrid grid(nullptr, 5, 10);
+        TestGrid grid(5, 10);
         grid.setRow(-1);
         grid.setCol(1);
         grid.setCellType(CellFormat::time());
@@ -51,7 +51,7 @@ private slots:
     }
 
     void insertRefusedWhenLastRowHoldsData() {
-        SpreadGrid grid(nullptr, 3, 10);
+        TestGrid grid(3, 10);
         grid.cells().setCellText(3, 10, "keep me");
         grid.setRow(1);
         QVERIFY(!grid.setAction(SpreadGrid::ActionInsertRow));
@@ -79,7 +79,7 @@ private slots:
     void timeCellsHoldOnlyValidTimes() {
         QFETCH(QString, typed);
         QFETCH(QString, stored);
-        SpreadGrid grid(nullptr, 2, 10);
+        TestGrid grid(2, 10);
         grid.setRow(-1);
         grid.setCol(1);
         grid.setCellType(CellFormat::time());
