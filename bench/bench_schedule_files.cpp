@@ -1,10 +1,10 @@
 // Load and save times of the two schedule tables filled to their 120 rows with
 // plant-like text. Prints "figure<TAB>value" lines for bench/run-benchmarks.sh.
 #include "schedule/ScheduleTables.h"
-#include "schedule/SpreadGrid.h"
+#include "schedule/SpreadFile.h"
 #include "schedule/SpreadModel.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -27,7 +27,7 @@ const QStringList Descriptions = {
 
 // Row r of a full table: times a few minutes apart across the day, every kind of
 // action, a week pattern and a description.
-void fill(SpreadGrid& grid, ScheduleKind kind) {
+void fill(SpreadModel& table, ScheduleKind kind) {
     const QStringList buzzer = {QStringLiteral("#####"), QStringLiteral("##-##"),
                                 QStringLiteral("#-#-#"), QStringLiteral("3 SEC"),
                                 QStringLiteral("10 SEC")};
@@ -46,7 +46,7 @@ void fill(SpreadGrid& grid, ScheduleKind kind) {
         row.append(Descriptions.at(r % Descriptions.size()) + QStringLiteral(" #%1").arg(r + 1));
         rows.append(row);
     }
-    grid.cells().replaceAll(rows);
+    table.replaceAll(rows);
 }
 
 struct Figures {
@@ -61,16 +61,16 @@ Figures figures(std::vector<double> ms) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QLoggingCategory::setFilterRules(QStringLiteral("quellmark.*=false"));
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 50;
 
-    SpreadGrid grid, agrid;
-    setUpScheduleTable(grid, ScheduleKind::Buzzer);
-    setUpScheduleTable(agrid, ScheduleKind::Aux);
-    fill(grid, ScheduleKind::Buzzer);
-    fill(agrid, ScheduleKind::Aux);
+    SpreadModel buzzerTable(ScheduleRows, ScheduleCols), auxTable(ScheduleRows, ScheduleCols);
+    setUpScheduleTable(buzzerTable, ScheduleKind::Buzzer);
+    setUpScheduleTable(auxTable, ScheduleKind::Aux);
+    fill(buzzerTable, ScheduleKind::Buzzer);
+    fill(auxTable, ScheduleKind::Aux);
+    SpreadFile grid(buzzerTable), agrid(auxTable);
 
     QTemporaryDir folder;
     const QString alarm = folder.filePath(QStringLiteral("ALARM.DAT"));
@@ -79,14 +79,14 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
-        const bool saved = grid.SaveToFile(alarm) && agrid.SaveToFile(aux);
+        const bool saved = grid.save(alarm) && agrid.save(aux);
         saves.push_back(timer.nsecsElapsed() / 1e6);
         timer.restart();
-        const bool loaded = grid.LoadFromFile(alarm) && agrid.LoadFromFile(aux);
+        const bool loaded = grid.load(alarm) && agrid.load(aux);
         loads.push_back(timer.nsecsElapsed() / 1e6);
         if (!saved || !loaded) {
-            std::fprintf(stderr, "save or load failed: %s %s\n", qPrintable(grid.lastFileError()),
-                         qPrintable(agrid.lastFileError()));
+            std::fprintf(stderr, "save or load failed: %s %s\n", qPrintable(grid.lastError()),
+                         qPrintable(agrid.lastError()));
             return 1;
         }
     }

@@ -1,29 +1,38 @@
 #pragma once
 
 // What the table-file fuzz targets share: one application, a scratch folder and two
-// grids for the whole run, the table's text as data, and writing an input to disk.
+// tables with their files for the whole run, the table's text as data, and writing
+// an input to disk.
 #include "FuzzCheck.h"
 
-#include "schedule/SpreadGrid.h"
+#include "schedule/SpreadFile.h"
+#include "schedule/SpreadModel.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 
-struct TableFixture {
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<SpreadGrid> grid;
-    std::unique_ptr<SpreadGrid> copy;
+// A table with its file, as the schedule book keeps each of its tables.
+struct FuzzTable {
+    FuzzTable(int rows, int cols) : cells(rows, cols) {}
+    SpreadModel cells;
+    SpreadFile file{cells};
 };
 
-inline QList<QStringList> contentOf(const SpreadGrid& grid) {
+struct TableFixture {
+    std::unique_ptr<QCoreApplication> app;
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<FuzzTable> grid;
+    std::unique_ptr<FuzzTable> copy;
+};
+
+inline QList<QStringList> contentOf(const SpreadModel& table) {
     QList<QStringList> rows;
-    for (int row = 0; row <= grid.MaxRows(); ++row) {
+    for (int row = 0; row <= table.maxRows(); ++row) {
         QStringList cells;
-        for (int col = 1; col <= grid.MaxCols(); ++col)
-            cells.append(grid.cellText(row, col));
+        for (int col = 1; col <= table.maxCols(); ++col)
+            cells.append(table.cell(row, col).text);
         rows.append(cells);
     }
     return rows;

@@ -6,13 +6,12 @@
 #include "FuzzTables.h"
 
 #include "schedule/HolidayCalendar.h"
-#include "schedule/HolidayTable.h"
+#include "schedule/ScheduleTables.h"
 #include "schedule/SpreadCell.h"
 #include "schedule/SpreadCsv.h"
-#include "schedule/SpreadGrid.h"
 #include "schedule/SpreadModel.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -28,35 +27,37 @@ TableFixture* fixture = nullptr;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QLoggingCategory::setFilterRules(QStringLiteral("quellmark.*=false"));
     fixture = new TableFixture;
-    fixture->app = std::make_unique<QApplication>(*argc, *argv);
+    fixture->app = std::make_unique<QCoreApplication>(*argc, *argv);
     fixture->folder = std::make_unique<QTemporaryDir>();
     FUZZ_CHECK(fixture->folder->isValid());
-    fixture->grid = std::make_unique<SpreadGrid>(nullptr, HolidayRows, HolidayCols);
-    fixture->copy = std::make_unique<SpreadGrid>(nullptr, HolidayRows, HolidayCols);
-    setUpHolidayTable(*fixture->grid);
-    setUpHolidayTable(*fixture->copy);
+    fixture->grid = std::make_unique<FuzzTable>(HolidayRows, HolidayCols);
+    fixture->copy = std::make_unique<FuzzTable>(HolidayRows, HolidayCols);
+    for (FuzzTable* table : {fixture->grid.get(), fixture->copy.get()}) {
+        setUpHolidayTable(table->cells);
+        table->file.setSaveFilledRowsOnly(true);
+    }
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    SpreadGrid& grid = *fixture->grid;
+    FuzzTable& grid = *fixture->grid;
     const QString path = fixture->folder->filePath(QStringLiteral("HOLIDAY.DAT"));
     writeFile(path, bytes);
-    const QList<QStringList> before = contentOf(grid);
-    if (!grid.LoadFromFile(path)) {
-        FUZZ_CHECK(grid.lastLoadOutcome() == SpreadGrid::LoadOutcome::Refused);
-        FUZZ_CHECK(contentOf(grid) == before);
+    const QList<QStringList> before = contentOf(grid.cells);
+    if (!grid.file.load(path)) {
+        FUZZ_CHECK(grid.file.lastLoadOutcome() == SpreadFile::LoadOutcome::Refused);
+        FUZZ_CHECK(contentOf(grid.cells) == before);
         return 0;
     }
     const SpreadCsv::Parsed parsed = SpreadCsv::parse(bytes);
     FUZZ_CHECK(parsed.ok());
-    FUZZ_CHECK(grid.MaxRows() + grid.lastLoadLeftOut().size() == parsed.records.size() - 1);
+    FUZZ_CHECK(grid.cells.maxRows() + grid.file.lastLoadLeftOut().size() ==
+               parsed.records.size() - 1);
 
-    const QList<QStringList> loaded = contentOf(grid);
+    const QList<QStringList> loaded = contentOf(grid.cells);
     for (qsizetype row = 1; row < loaded.size(); ++row) {
         for (int col : {HolidayFromCol, HolidayToCol})
             FUZZ_CHECK(normalizeDate(loaded.at(row).at(col - 1)) == loaded.at(row).at(col - 1));
@@ -68,16 +69,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const QDate day : {QDate(2027, 2, 28), QDate(2028, 2, 29), QDate(2026, 12, 31),
                             QDate(1, 1, 1), QDate(9999, 12, 31)})
         for (const ScheduleKind kind : {ScheduleKind::Buzzer, ScheduleKind::Aux})
-            if (const auto holiday = holidayFor(grid.cells(), kind, day))
+            if (const auto holiday = holidayFor(grid.cells, kind, day))
                 FUZZ_CHECK(holiday->valid() && holiday->silences(kind) && holiday->holds(day));
 
     const QString savedPath = fixture->folder->filePath(QStringLiteral("SAVED.DAT"));
-    FUZZ_CHECK(grid.SaveToFile(savedPath));
-    FUZZ_CHECK(fixture->copy->LoadFromFile(savedPath));
-    FUZZ_CHECK(fixture->copy->lastLoadOutcome() == SpreadGrid::LoadOutcome::Complete);
+    FUZZ_CHECK(grid.file.save(savedPath));
+    FUZZ_CHECK(fixture->copy->file.load(savedPath));
+    FUZZ_CHECK(fixture->copy->file.lastLoadOutcome() == SpreadFile::LoadOutcome::Complete);
     int withData = 0;
-    for (int row = 1; row <= grid.MaxRows(); ++row)
-        withData += grid.cells().rowHoldsData(row) ? 1 : 0;
-    FUZZ_CHECK(fixture->copy->MaxRows() == withData);
+    for (int row = 1; row <= grid.cells.maxRows(); ++row)
+        withData += grid.cells.rowHoldsData(row) ? 1 : 0;
+    FUZZ_CHECK(fixture->copy->cells.maxRows() == withData);
     return 0;
 }

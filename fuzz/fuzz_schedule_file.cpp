@@ -9,10 +9,9 @@
 
 #include "schedule/ScheduleTables.h"
 #include "schedule/SpreadCsv.h"
-#include "schedule/SpreadGrid.h"
 #include "schedule/SpreadModel.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -35,17 +34,16 @@ bool isOwnTime(const QString& text) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     // Every refused file is logged; thousands of lines a second only slow the run.
     QLoggingCategory::setFilterRules(QStringLiteral("quellmark.*=false"));
     fixture = new TableFixture; // lives for the whole run, never destroyed (see below)
-    fixture->app = std::make_unique<QApplication>(*argc, *argv);
+    fixture->app = std::make_unique<QCoreApplication>(*argc, *argv);
     fixture->folder = std::make_unique<QTemporaryDir>();
     FUZZ_CHECK(fixture->folder->isValid());
-    fixture->grid = std::make_unique<SpreadGrid>();
-    fixture->copy = std::make_unique<SpreadGrid>();
-    setUpScheduleTable(*fixture->grid, ScheduleKind::Buzzer);
-    setUpScheduleTable(*fixture->copy, ScheduleKind::Buzzer);
+    fixture->grid = std::make_unique<FuzzTable>(ScheduleRows, ScheduleCols);
+    fixture->copy = std::make_unique<FuzzTable>(ScheduleRows, ScheduleCols);
+    setUpScheduleTable(fixture->grid->cells, ScheduleKind::Buzzer);
+    setUpScheduleTable(fixture->copy->cells, ScheduleKind::Buzzer);
     return 0;
 }
 
@@ -77,22 +75,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    SpreadGrid& grid = *fixture->grid;
+    FuzzTable& grid = *fixture->grid;
     const QString path = fixture->folder->filePath(QStringLiteral("ALARM.DAT"));
     writeFile(path, bytes);
-    const QList<QStringList> before = contentOf(grid);
-    if (!grid.LoadFromFile(path)) {
-        FUZZ_CHECK(!grid.lastFileError().isEmpty());
-        FUZZ_CHECK(grid.lastLoadOutcome() == SpreadGrid::LoadOutcome::Refused);
-        FUZZ_CHECK(contentOf(grid) == before);
+    const QList<QStringList> before = contentOf(grid.cells);
+    if (!grid.file.load(path)) {
+        FUZZ_CHECK(!grid.file.lastError().isEmpty());
+        FUZZ_CHECK(grid.file.lastLoadOutcome() == SpreadFile::LoadOutcome::Refused);
+        FUZZ_CHECK(contentOf(grid.cells) == before);
         return 0;
     }
     FUZZ_CHECK(parsed.ok());
-    const qsizetype leftOut = grid.lastLoadLeftOut().size();
-    FUZZ_CHECK(grid.MaxRows() + leftOut == parsed.records.size() - 1);
-    FUZZ_CHECK(grid.lastLoadOutcome() == (leftOut == 0 ? SpreadGrid::LoadOutcome::Complete
-                                                       : SpreadGrid::LoadOutcome::Partial));
-    const QList<QStringList> loaded = contentOf(grid);
+    const qsizetype leftOut = grid.file.lastLoadLeftOut().size();
+    FUZZ_CHECK(grid.cells.maxRows() + leftOut == parsed.records.size() - 1);
+    FUZZ_CHECK(grid.file.lastLoadOutcome() == (leftOut == 0 ? SpreadFile::LoadOutcome::Complete
+                                                            : SpreadFile::LoadOutcome::Partial));
+    const QList<QStringList> loaded = contentOf(grid.cells);
     for (qsizetype row = 1; row < loaded.size(); ++row) {
         FUZZ_CHECK(isOwnTime(loaded.at(row).at(TimeCol - 1)));
         for (int col = FirstDayCol; col <= LastDayCol; ++col)
@@ -101,9 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const QString savedPath = fixture->folder->filePath(QStringLiteral("SAVED.DAT"));
-    FUZZ_CHECK(grid.SaveToFile(savedPath));
-    FUZZ_CHECK(fixture->copy->LoadFromFile(savedPath));
-    FUZZ_CHECK(fixture->copy->lastLoadOutcome() == SpreadGrid::LoadOutcome::Complete);
-    FUZZ_CHECK(contentOf(*fixture->copy) == loaded);
+    FUZZ_CHECK(grid.file.save(savedPath));
+    FUZZ_CHECK(fixture->copy->file.load(savedPath));
+    FUZZ_CHECK(fixture->copy->file.lastLoadOutcome() == SpreadFile::LoadOutcome::Complete);
+    FUZZ_CHECK(contentOf(fixture->copy->cells) == loaded);
     return 0;
 }

@@ -1,13 +1,21 @@
 #include "AlarmApplication.h"
 
+#include "CommandLine.h"
+#include "StartupTexts.h"
 #include "WindowRefresh.h"
+#include "common/AlarmCode.h"
+#include "common/CircuitLetters.h"
 #include "common/Clock.h"
 #include "common/Logging.h"
-
+#include "common/PlatformPaths.h"
+#include "common/RunTimeError.h"
+#include "hardware/DeviceLock.h"
 #include "print/PrintEngine.h"
 #include "schedule/ScheduleKind.h"
+#include "windows/cfrmError.h"
 
 #include <QtGlobal>
+#include <exception>
 
 namespace {
 constexpr int TickMs = 800;
@@ -26,7 +34,8 @@ bool relayRestoreWanted() {
 }
 } // namespace
 
-AlarmApplication::AlarmApplication(QString commandLine, QObject* parent) : QObject(parent) {
+AlarmApplication::AlarmApplication(QString commandLine, QObject* parent)
+    : QObject(parent), cmdLine(std::move(commandLine)) {
     installPrintEngine();
     installWindowRefresh();
     Timer1.setObjectName(QStringLiteral("Timer1"));
@@ -44,7 +53,7 @@ AlarmApplication::AlarmApplication(QString commandLine, QObject* parent) : QObje
     keepHistory();
 
     mainWindow = std::make_unique<frmAlarms>(
-        std::move(commandLine), frmAlarms::Subsystems{port, replies, controls, scheduler, history});
+        cmdLine, frmAlarms::Subsystems{scheduleBook, port, replies, controls, scheduler, history});
     // The clock stops before the program's end is passed on.
     connect(mainWindow.get(), &frmAlarms::programEnded, this, [this](int exitCode) {
         Timer1.stop();
@@ -79,10 +88,10 @@ void AlarmApplication::keepHistory() {
         });
 }
 
-frmAlarms::LoadResult AlarmApplication::start() {
+AlarmApplication::StartResult AlarmApplication::start() {
     history.removeOldFiles(qm::clock().now().date());
-    const frmAlarms::LoadResult result = mainWindow->Form_Load();
-    if (result == frmAlarms::LoadResult::Running) {
+    const StartResult result = startUp();
+    if (result == StartResult::Running) {
         // The tables are loaded and the port is open: the time the program was not
         // running is accounted for before the clock runs, and nothing is sent for it
         // but the relay's state.
@@ -96,6 +105,80 @@ frmAlarms::LoadResult AlarmApplication::start() {
             scheduler.startMinuteTimer();
     }
     return result;
+}
+
+// The steps in the order the operator meets them: the refusal of an empty command
+// line, the port's lock before the port, the caption, the first tick (on tables
+// still empty), the tables, their files, then panel mode with its status query.
+AlarmApplication::StartResult AlarmApplication::startUp() {
+    frmAlarms& window = *mainWindow;
+    try {
+        window.Form_Load();
+        replies.StatusRequested = false;
+        AlarmCode::NewLine = QStringLiteral("\r\n");
+        AlarmCode::TabChar = QStringLiteral("\t");
+        DataDrive = CommandLine::dataDrive(cmdLine);
+        if (cmdLine.isEmpty()) {
+            AlarmCode::ShowMessage(StartupTexts::refusalMessage(AlarmCode::NewLine));
+            return StartResult::Refused;
+        }
+        PortNumber = CommandLine::portNumber(cmdLine);
+        if (PortNumber != 0) {
+            if (PortNumber > 0 && !claimPort())
+                return StartResult::AlreadyRunning;
+            port.setCommPort(PortNumber);
+            port.setPortOpen(true);
+            port.setInputLen(0);
+        }
+        window.showStartUp(DataDrive, PortNumber);
+        scheduler.setPortNumber(PortNumber);
+        scheduler.Timer1_Timer();
+        window.setUpTables();
+        scheduleBook.setDataDrive(DataDrive);
+        window.showLoaded(scheduleBook.loadAtStartUp());
+        if (CommandLine::hasWord(cmdLine, QStringLiteral("PANEL"))) {
+            window.enterPanelMode();
+            port.Output(CircuitLetters::StatusQuery);
+        }
+    } catch (const qm::RunTimeError& error) {
+        showStartupError(error);
+        return StartResult::Failed;
+    } catch (const std::exception& error) {
+        showStartupError(qm::RunTimeError(qm::RunTimeError::ControlFailed,
+                                          QString::fromLocal8Bit(error.what()),
+                                          QStringLiteral("Quellmark start-up")));
+        return StartResult::Failed;
+    }
+    return StartResult::Running;
+}
+
+void AlarmApplication::showStartupError(const qm::RunTimeError& error) {
+    qCCritical(lcUi).noquote() << "start-up failed: error" << error.number() << error.description()
+                               << "in" << error.source();
+    cfrmError window(error);
+    window.showModal();
+}
+
+bool AlarmApplication::claimPort() {
+    portLock = std::make_unique<DeviceLock>(qm::serialDeviceName(PortNumber));
+    switch (portLock->claim()) {
+    case DeviceLock::Claim::Held:
+        return true;
+    case DeviceLock::Claim::Unavailable:
+        // Without the lock the port is opened as before; a second copy would then
+        // meet the port's own refusal.
+        qCWarning(lcSerial).noquote() << "port" << PortNumber << "is not guarded against a second"
+                                      << "copy:" << portLock->problem();
+        return true;
+    case DeviceLock::Claim::HeldElsewhere:
+        break;
+    }
+    qCCritical(lcSerial).noquote()
+        << "port" << PortNumber << "(" + portLock->device() + ")"
+        << "is held by another Quellmark, process" << portLock->holderPid() << "- this copy ends";
+    AlarmCode::ShowMessage(StartupTexts::alreadyRunningMessage(
+        PortNumber, portLock->device(), portLock->holderPid(), AlarmCode::NewLine));
+    return false;
 }
 
 void AlarmApplication::show() {

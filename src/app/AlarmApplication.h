@@ -5,6 +5,7 @@
 #include "hardware/HardwareControls.h"
 #include "hardware/ReplyHandler.h"
 #include "history/HistoryLog.h"
+#include "schedule/ScheduleBook.h"
 #include "scheduler/DispatchLedger.h"
 #include "scheduler/Scheduler.h"
 
@@ -14,33 +15,62 @@
 #include <QTimer>
 #include <memory>
 
-// The running program, made by main(): owns the serial link, the reply handler, the
-// hardware controls, the scheduler and its clock timer Timer1, and connects them to
-// each other; makes the main window, which shows them and forwards the operator's
+class DeviceLock;
+namespace qm {
+class RunTimeError;
+}
+
+// The running program, made by main(): owns the schedule book, the serial link, the
+// reply handler, the hardware controls, the scheduler (which reads the book's
+// tables) and its clock timer Timer1, and connects them to each other; conducts
+// start-up; makes the main window, which shows them and forwards the operator's
 // actions to them.
 class AlarmApplication : public QObject {
     Q_OBJECT
 public:
+    // How start-up ended. On every result but Running the operator has been told (a
+    // box, the error window) and the program ends. AlreadyRunning: another copy of
+    // the program holds the port's device.
+    enum class StartResult { Running, Refused, Failed, AlreadyRunning };
+
     explicit AlarmApplication(QString commandLine, QObject* parent = nullptr);
     ~AlarmApplication() override;
 
-    // Start-up (the window's Form_Load). Then the items due while the program was
-    // not running get their history lines and the relay is put back where the
-    // schedule says; once it runs, Timer1 ticks every 800 ms.
-    frmAlarms::LoadResult start();
+    // The whole start-up, before the window is first shown: the command line, the
+    // port, the first tick, the tables' files, with the window's part in between
+    // (frmAlarms::Form_Load and what follows it). Then the items due while the
+    // program was not running get their history lines and the relay is put back
+    // where the schedule says; once it runs, Timer1 ticks every 800 ms.
+    StartResult start();
     // Shows and activates the window with the focus on it, so that the key codes
     // work at once, without a click.
     void show();
 
     frmAlarms& window() { return *mainWindow; }
+    ScheduleBook& book() { return scheduleBook; }
+    // Start-up results.
+    const QString& dataDrive() const { return DataDrive; }
+    qint16 portNumber() const { return PortNumber; }
 
 signals:
     // The program is to end now (Quit button or quit code), with this exit code.
     void programEnded(int exitCode);
 
 private:
+    StartResult startUp();
+    // Takes the lock of the port's device; false, with the operator told, when
+    // another copy of the program holds it.
+    bool claimPort();
+    void showStartupError(const qm::RunTimeError& error);
     void keepHistory();
 
+    // Start-up results.
+    QString cmdLine;
+    QString DataDrive;
+    qint16 PortNumber = 0;
+    std::unique_ptr<DeviceLock> portLock; // held for the program's life, the port's too
+
+    ScheduleBook scheduleBook; // before the scheduler, which reads its tables
     // Members with this object as their parent, so tests can find them by type or
     // name; they go before the QObject base takes its children.
     ::CommPort port{this};
@@ -49,7 +79,8 @@ private:
     // Beside the history folder, in the application data folder.
     DispatchLedger ledger{QFileInfo(HistoryLog::defaultFolder()).path() + u'/' +
                           DispatchLedger::fileName()};
-    Scheduler scheduler{nullptr, nullptr, this};
+    Scheduler scheduler{&scheduleBook.table(ScheduleKind::Buzzer),
+                        &scheduleBook.table(ScheduleKind::Aux), &scheduleBook.holidays(), this};
     QTimer Timer1{this};
     HistoryLog history{HistoryLog::defaultFolder(), this};
     std::unique_ptr<frmAlarms> mainWindow; // goes first

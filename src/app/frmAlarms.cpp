@@ -4,24 +4,24 @@
 #include "KeySequence.h"
 #include "StartupTexts.h"
 #include "StatusDisplay.h"
+#include "WeekPrint.h"
 #include "common/AlarmCode.h"
 #include "common/CircuitLetters.h"
 #include "common/Clock.h"
 #include "common/Logging.h"
-#include "common/PlatformPaths.h"
-#include "common/RunTimeError.h"
 #include "hardware/CommPort.h"
-#include "hardware/DeviceLock.h"
 #include "hardware/HardwareControls.h"
 #include "hardware/ReplyHandler.h"
+#include "print/PrintTable.h"
 #include "schedule/HolidayTable.h"
-#include "schedule/ScheduleFiles.h"
-#include "schedule/ScheduleTables.h"
+#include "schedule/ScheduleBook.h"
+#include "schedule/ScheduleEditing.h"
+#include "schedule/ScheduleGrids.h"
+#include "schedule/ScheduleSave.h"
 #include "schedule/SpreadGrid.h"
 #include "scheduler/Scheduler.h"
 #include "week/WeekView.h"
 #include "windows/cfrmAbout.h"
-#include "windows/cfrmError.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 constexpr int FrameAllowanceTwips = 405; // caption and border: 7005 outer, 6600 client
@@ -37,9 +38,9 @@ constexpr int FullHeightTwips = 7005;
 } // namespace
 
 frmAlarms::frmAlarms(QString commandLine, Subsystems subsystems, QWidget* parent)
-    : QWidget(parent), CommPort(subsystems.port), replies(subsystems.replies),
-      controls(subsystems.controls), scheduler(subsystems.scheduler), history(subsystems.history),
-      cmdLine(std::move(commandLine)) {
+    : QWidget(parent), book(subsystems.book), CommPort(subsystems.port),
+      replies(subsystems.replies), controls(subsystems.controls), scheduler(subsystems.scheduler),
+      history(subsystems.history), cmdLine(std::move(commandLine)) {
     setObjectName("frmAlarms");
     // The program runs unattended, often with this window hidden: closing a box then
     // must not end it, as Qt does when its last visible window closes. It ends only
@@ -66,83 +67,34 @@ void frmAlarms::setHeightTwips(int twips) {
         resize(width(), client);
 }
 
-frmAlarms::LoadResult frmAlarms::Form_Load() {
-    try {
-        AlarmCode::CenterForm(*this);
-        replies.StatusRequested = false;
-        AlarmCode::NewLine = QStringLiteral("\r\n");
-        AlarmCode::TabChar = QStringLiteral("\t");
-        cfrmAbout::instance().setVersionCaption(StartupTexts::VersionText);
-        AC->setText(QStringLiteral("WAITING"));
-        CRLF = QStringLiteral("\r\n");
-        DataDrive = CommandLine::dataDrive(cmdLine);
-        cfrmAbout::instance().setProgramCaption(StartupTexts::ProgramName);
-        if (cmdLine.isEmpty()) {
-            AlarmCode::ShowMessage(StartupTexts::refusalMessage(AlarmCode::NewLine));
-            return LoadResult::Refused;
-        }
-        PortNumber = CommandLine::portNumber(cmdLine);
-        if (PortNumber != 0) {
-            if (PortNumber > 0 && !claimPort())
-                return LoadResult::AlreadyRunning;
-            CommPort.setCommPort(PortNumber);
-            CommPort.setPortOpen(true);
-            CommPort.setInputLen(0);
-            cmdStealth->setEnabled(true);
-        }
-        setWindowTitle(StartupTexts::windowCaption(DataDrive, PortNumber, StartupTexts::VersionText,
-                                                   qm::clock().now()));
-        scheduler.setPortNumber(PortNumber);
-        scheduler.Timer1_Timer();
-        setUpScheduleTable(*Grid, ScheduleKind::Buzzer);
-        setUpScheduleTable(*AGrid, ScheduleKind::Aux);
-        setUpHolidayTable(*HGrid);
-        const ScheduleLoadReport loaded = loadSchedulesAtStartUp(*Grid, *AGrid, DataDrive, HGrid);
-        Display->setText(loaded.displayText(Display->text()));
-        Week->refresh();
-        if (CommandLine::hasWord(cmdLine, QStringLiteral("PANEL"))) {
-            setHeightTwips(PanelHeightTwips);
-            CommPort.Output(CircuitLetters::StatusQuery);
-        }
-    } catch (const qm::RunTimeError& error) {
-        showStartupError(error);
-        return LoadResult::Failed;
-    } catch (const std::exception& error) {
-        showStartupError(qm::RunTimeError(qm::RunTimeError::ControlFailed,
-                                          QString::fromLocal8Bit(error.what()),
-                                          QStringLiteral("Quellmark start-up")));
-        return LoadResult::Failed;
-    }
-    return LoadResult::Running;
+void frmAlarms::Form_Load() {
+    AlarmCode::CenterForm(*this);
+    cfrmAbout::instance().setVersionCaption(StartupTexts::VersionText);
+    AC->setText(QStringLiteral("WAITING"));
+    CRLF = QStringLiteral("\r\n");
+    cfrmAbout::instance().setProgramCaption(StartupTexts::ProgramName);
 }
 
-void frmAlarms::showStartupError(const qm::RunTimeError& error) {
-    qCCritical(lcUi).noquote() << "start-up failed: error" << error.number() << error.description()
-                               << "in" << error.source();
-    cfrmError window(error);
-    window.showModal();
+void frmAlarms::showStartUp(const QString& DataDrive, qint16 PortNumber) {
+    if (PortNumber != 0)
+        cmdStealth->setEnabled(true);
+    setWindowTitle(StartupTexts::windowCaption(DataDrive, PortNumber, StartupTexts::VersionText,
+                                               qm::clock().now()));
 }
 
-bool frmAlarms::claimPort() {
-    portLock = std::make_unique<DeviceLock>(qm::serialDeviceName(PortNumber));
-    switch (portLock->claim()) {
-    case DeviceLock::Claim::Held:
-        return true;
-    case DeviceLock::Claim::Unavailable:
-        // Without the lock the port is opened as before; a second copy would then
-        // meet the port's own refusal.
-        qCWarning(lcSerial).noquote() << "port" << PortNumber << "is not guarded against a second"
-                                      << "copy:" << portLock->problem();
-        return true;
-    case DeviceLock::Claim::HeldElsewhere:
-        break;
-    }
-    qCCritical(lcSerial).noquote()
-        << "port" << PortNumber << "(" + portLock->device() + ")"
-        << "is held by another Quellmark, process" << portLock->holderPid() << "- this copy ends";
-    AlarmCode::ShowMessage(StartupTexts::alreadyRunningMessage(
-        PortNumber, portLock->device(), portLock->holderPid(), AlarmCode::NewLine));
-    return false;
+void frmAlarms::setUpTables() {
+    setUpScheduleGrid(*Grid);
+    setUpScheduleGrid(*AGrid);
+    setUpHolidayGrid(*HGrid);
+}
+
+void frmAlarms::showLoaded(const ScheduleLoadReport& loaded) {
+    Display->setText(loaded.displayText(Display->text()));
+    Week->refresh();
+}
+
+void frmAlarms::enterPanelMode() {
+    setHeightTwips(PanelHeightTwips);
 }
 
 void frmAlarms::cmdAbout_Click() {
@@ -250,4 +202,119 @@ bool frmAlarms::eventFilter(QObject* watched, QEvent* event) {
             Form_KeyPress(c);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// How the controls reach the subsystems, and the work they forward.
+void frmAlarms::wireSubsystems() {
+    // The scheduler's news, on the classic labels.
+    connect(&scheduler, &Scheduler::clockTextChanged, DClock, &QLabel::setText);
+    connect(&scheduler, &Scheduler::commandCountChanged, AC, &QLabel::setText);
+    connect(&scheduler, &Scheduler::statusTextChanged, Display, &StatusDisplay::setText);
+    connect(&scheduler, &Scheduler::nextBuzzerChanged, Alarm, &QLabel::setText);
+    connect(&scheduler, &Scheduler::nextAuxChanged, AlarmU, &QLabel::setText);
+    connect(&scheduler, &Scheduler::nextBuzzerRowChanged, AID, &QLabel::setText);
+    connect(&scheduler, &Scheduler::nextAuxRowChanged, AIDU, &QLabel::setText);
+
+    connect(&replies, &ReplyHandler::displayCaption, Display, &StatusDisplay::setText);
+    connect(&CommPort, &::CommPort::statusMessage, Display, &StatusDisplay::setText);
+
+    for (int i = 0; i < 3; ++i)
+        connect(cmdTestAlarm[i], &QPushButton::clicked, this, [this, i] { cmdTestAlarm_Click(i); });
+    connect(cmdStatus, &QPushButton::clicked, this, &frmAlarms::cmdStatus_Click);
+    connect(cmdCustomCommand, &QPushButton::clicked, this, &frmAlarms::cmdCustomCommand_Click);
+    connect(cmdRelay2On, &QPushButton::clicked, this, &frmAlarms::cmdRelay2On_Click);
+    connect(CmdRelay2Off, &QPushButton::clicked, this, &frmAlarms::CmdRelay2Off_Click);
+    connect(cmdRelay2Alarm, &QPushButton::clicked, this, &frmAlarms::cmdRelay2Alarm_Click);
+    connect(cmdRelay2Alarm2, &QPushButton::clicked, this, &frmAlarms::cmdRelay2Alarm2_Click);
+    connect(cmdSaveSchedule, &QPushButton::clicked, this, &frmAlarms::cmdSaveSchedule_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmAlarms::cmdPrint_Click);
+    cmdSaveSchedule->installEventFilter(this); // takes the focus when the pointer passes
+
+    for (ScheduleKind kind : {ScheduleKind::Buzzer, ScheduleKind::Aux}) {
+        SpreadGrid& grid = table(kind);
+        connect(&grid, &SpreadGrid::LostFocus, this,
+                [this, kind] { ScheduleTable_LostFocus(kind); });
+        connect(&grid, &SpreadGrid::KeyDown, this, [this, kind](int& KeyCode, int& Shift) {
+            ScheduleTable_KeyDown(kind, KeyCode, Shift);
+        });
+    }
+    connect(HGrid, &SpreadGrid::LostFocus, this, &frmAlarms::HGrid_LostFocus);
+    connect(Week, &WeekView::itemClicked, this, &frmAlarms::showItem);
+    connect(HGrid, &SpreadGrid::KeyDown, this,
+            [this](int& KeyCode, int& Shift) { HGrid_KeyDown(KeyCode, Shift); });
+}
+
+void frmAlarms::showItem(ScheduleKind kind, int row) {
+    SpreadGrid& grid = table(kind);
+    Tabs->setCurrentIndex(kind == ScheduleKind::Buzzer ? 0 : 1);
+    grid.setCurrentIndex(grid.model()->index(row - 1, 0));
+    grid.setFocus();
+}
+
+SpreadGrid& frmAlarms::table(ScheduleKind kind) const {
+    return kind == ScheduleKind::Buzzer ? *Grid : *AGrid;
+}
+
+void frmAlarms::cmdSaveSchedule_Click() {
+    saveSchedules(book);
+}
+
+void frmAlarms::RefreshSchedules() {
+    const ScheduleLoadReport loaded = book.reload();
+    Form_Activate();
+    Week->refresh();
+    Display->setText(loaded.displayText(Display->text()));
+    AlarmCode::ShowMessage(QStringLiteral("`Schedule Refreshed"));
+}
+
+void frmAlarms::ScheduleTable_LostFocus(ScheduleKind kind) {
+    const int count = sortAndCountSchedule(table(kind));
+    Display->setText(scheduledItemsText(count));
+    qCInfo(lcSchedule).noquote() << scheduleLogName(kind) << "table sorted:" << Display->text();
+    scheduler.tableResorted(kind);
+    Week->refresh();
+    tellSameMinuteRows(table(kind).cells(), sameMinuteFound[kind == ScheduleKind::Buzzer ? 0 : 1]);
+}
+
+void frmAlarms::ScheduleTable_KeyDown(ScheduleKind kind, int& KeyCode, int& Shift) {
+    handleScheduleKeyDown(table(kind), KeyCode, Shift);
+}
+
+void frmAlarms::HGrid_LostFocus() {
+    sortAndCheckHolidays(*HGrid);
+    Week->refresh();
+}
+
+void frmAlarms::HGrid_KeyDown(int& KeyCode, int& Shift) {
+    handleScheduleKeyDown(*HGrid, KeyCode, Shift, formatHolidayRow);
+}
+
+void frmAlarms::cmdTestAlarm_Click(int Index) {
+    controls.testAlarm(Index);
+}
+void frmAlarms::cmdStatus_Click() {
+    controls.hardwareStatus();
+}
+void frmAlarms::cmdCustomCommand_Click() {
+    controls.customCommand();
+}
+void frmAlarms::cmdRelay2On_Click() {
+    controls.auxOn();
+}
+void frmAlarms::CmdRelay2Off_Click() {
+    controls.auxOff();
+}
+void frmAlarms::cmdRelay2Alarm_Click() {
+    controls.auxPatternA();
+}
+void frmAlarms::cmdRelay2Alarm2_Click() {
+    controls.auxPatternB();
+}
+
+void frmAlarms::cmdPrint_Click() {
+    if (Tabs->currentWidget() == Week) {
+        printWeek(*Week);
+        return;
+    }
+    printShowingTab(Tabs->currentIndex(), *Grid, *AGrid, HGrid);
 }

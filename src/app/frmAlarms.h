@@ -6,7 +6,6 @@
 #include <QString>
 #include <QWidget>
 #include <array>
-#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -14,32 +13,28 @@ class QPushButton;
 class QTabWidget;
 class StatusDisplay;
 class SpreadGrid;
+class ScheduleBook;
+struct ScheduleLoadReport;
 class CommPort;
 class ReplyHandler;
-class DeviceLock;
 class HardwareControls;
 class Scheduler;
 class HistoryLog;
 class HistoryView;
 class WeekView;
 enum class ScheduleKind;
-namespace qm {
-class RunTimeError;
-}
 
 // The program's one working window: the clock and the status of both schedules,
-// the two schedule tables on their tabs, and the buttons for the alarm circuit,
+// the schedule book's tables on their tabs, and the buttons for the alarm circuit,
 // saving, printing and quitting. Its event routines keep their classic names; they
 // show, and forward to the subsystems, which the application object owns. The
 // controls are the window's own: tests find them by object name.
 class frmAlarms : public QWidget {
     Q_OBJECT
 public:
-    // AlreadyRunning: another copy of the program holds the port's device.
-    enum class LoadResult { Running, Refused, Failed, AlreadyRunning };
-
     // What the window shows and forwards to.
     struct Subsystems {
+        ScheduleBook& book;
         ::CommPort& port;
         ReplyHandler& replies;
         HardwareControls& controls;
@@ -50,16 +45,24 @@ public:
     frmAlarms(QString commandLine, Subsystems subsystems, QWidget* parent = nullptr);
     ~frmAlarms() override;
 
-    // The whole start-up, before the window is first shown. On every result but
-    // Running the operator has been told (a box, the error window) and the program
-    // ends.
-    LoadResult Form_Load();
+    // The window's part of start-up, which the application object conducts, in
+    // this order. Form_Load first: centres the window, fills the About window's
+    // labels and `AC` ("WAITING").
+    void Form_Load();
+    // With the port open (or none): `cmdStealth` enabled when a port was opened,
+    // and the caption with the start time.
+    void showStartUp(const QString& DataDrive, qint16 PortNumber);
+    // The column widths of the grids on the book's tables.
+    void setUpTables();
+    // After the tables' files were loaded: what they held on `Display`, the Week tab
+    // drawn from them.
+    void showLoaded(const ScheduleLoadReport& loaded);
+    // The command line's "PANEL": the window's height as a status strip.
+    void enterPanelMode();
     // Activation: the first next-event search and the legend.
     void Form_Activate();
 
-    // Start-up results and the run of code digits typed so far.
-    const QString& dataDrive() const { return DataDrive; }
-    qint16 portNumber() const { return PortNumber; }
+    // The run of code digits typed so far.
     const QString& keySequence() const { return KeySequence; }
     const QString& commandLine() const { return cmdLine; }
 
@@ -108,28 +111,21 @@ private:
 
     void buildControls();
     void placeControls();
-    // Connects the controls to the subsystems: the scheduler reads the tables and
-    // writes the status labels, the link writes Display, the buttons forward.
+    // Connects the controls to the subsystems: the scheduler writes the status
+    // labels, the link writes Display, the buttons forward.
     void wireSubsystems();
     void setHeightTwips(int twips);
     void endProgram();
-    void showStartupError(const qm::RunTimeError& error);
-    // Takes the lock of the port's device; false, with the operator told, when
-    // another copy of the program holds it.
-    bool claimPort();
     bool keyCountsTowardsCodes(QObject* target) const;
     SpreadGrid& table(ScheduleKind kind) const;
     // A mark of the week's picture clicked: its table's tab, the cursor on its row.
     void showItem(ScheduleKind kind, int row);
 
-    // Start-up results.
-    QString DataDrive;
-    qint16 PortNumber = 0;
     QString CRLF;
     QString KeySequence;
-    std::unique_ptr<DeviceLock> portLock; // held for the program's life
 
     // The subsystems, owned by the application object.
+    ScheduleBook& book;
     ::CommPort& CommPort;
     ReplyHandler& replies;
     HardwareControls& controls;
@@ -147,9 +143,10 @@ private:
     QLabel* AID = nullptr;
     QLabel* Alarm = nullptr;
     QTabWidget* Tabs = nullptr;
+    // The book's tables on the first three tabs.
     SpreadGrid* Grid = nullptr;
     SpreadGrid* AGrid = nullptr;
-    SpreadGrid* HGrid = nullptr;    // plant holidays, on the third tab
+    SpreadGrid* HGrid = nullptr;    // plant holidays
     WeekView* Week = nullptr;       // the week's picture, after the holidays
     HistoryView* History = nullptr; // what was sent, on the last tab
     std::array<QPushButton*, 3> cmdTestAlarm{};

@@ -4,8 +4,7 @@
 
 #include "StatusDisplay.h"
 #include "history/HistoryView.h"
-#include "schedule/HolidayCalendar.h"
-#include "schedule/ScheduleKind.h"
+#include "schedule/ScheduleBook.h"
 #include "schedule/SpreadGrid.h"
 #include "week/WeekView.h"
 
@@ -70,22 +69,24 @@ void frmAlarms::buildControls() {
 
     Tabs = new QTabWidget(this);
     Tabs->setObjectName("Tabs");
-    auto addPage = [this](const QString& caption, const QString& gridName,
-                          int cols = ScheduleCols) {
+    auto addPage = [this](const QString& caption, const QString& gridName, SpreadModel& cells) {
         auto* page = new QWidget;
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(tw(60), tw(60), tw(60), tw(60));
-        auto* grid = new SpreadGrid(page, ScheduleRows, cols);
+        auto* grid = new SpreadGrid(cells, page);
         grid->setObjectName(gridName);
         grid->setFont(arial(8));
         layout->addWidget(grid);
         Tabs->addTab(page, caption);
         return grid;
     };
-    Grid = addPage(QStringLiteral("Buzzer #1"), QStringLiteral("Grid"));
-    AGrid = addPage(QStringLiteral("Aux Relay"), QStringLiteral("AGrid"));
-    HGrid = addPage(QStringLiteral("Holidays"), QStringLiteral("HGrid"), HolidayCols);
-    Week = new WeekView(Grid->cells(), AGrid->cells(), &HGrid->cells());
+    Grid = addPage(QStringLiteral("Buzzer #1"), QStringLiteral("Grid"),
+                   book.table(ScheduleKind::Buzzer));
+    AGrid = addPage(QStringLiteral("Aux Relay"), QStringLiteral("AGrid"),
+                    book.table(ScheduleKind::Aux));
+    HGrid = addPage(QStringLiteral("Holidays"), QStringLiteral("HGrid"), book.holidays());
+    Week = new WeekView(book.table(ScheduleKind::Buzzer), book.table(ScheduleKind::Aux),
+                        &book.holidays());
     Week->setObjectName("Week");
     Week->setFont(arial(8));
     Tabs->addTab(Week, QStringLiteral("Week"));

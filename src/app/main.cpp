@@ -20,13 +20,13 @@ int main(int argc, char** argv) {
     QObject::connect(&quellmark, &AlarmApplication::programEnded, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);
     switch (quellmark.start()) {
-    case frmAlarms::LoadResult::Refused:
+    case AlarmApplication::StartResult::Refused:
         return 0;
-    case frmAlarms::LoadResult::Failed:
+    case AlarmApplication::StartResult::Failed:
         return 1;
-    case frmAlarms::LoadResult::AlreadyRunning:
+    case AlarmApplication::StartResult::AlreadyRunning:
         return ExitAlreadyRunning;
-    case frmAlarms::LoadResult::Running:
+    case AlarmApplication::StartResult::Running:
         break;
     }
     quellmark.show();

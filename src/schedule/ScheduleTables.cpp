@@ -1,15 +1,35 @@
 #include "ScheduleTables.h"
 
-#include "SpreadGrid.h"
-#include "common/AlarmCode.h"
+#include "HolidayCalendar.h"
+#include "SpreadModel.h"
 #include "common/PlatformPaths.h"
 
 namespace {
 constexpr int BuzzerDurations = 15; // "1 SEC" to "15 SEC"
-constexpr double TimeWidth = 5.5;
-constexpr double ActionWidth = 7.4;
-constexpr double DayWidth = 4;
-constexpr double DescriptionWidth = 24.6;
+// The separator of the grid's choice lists (AlarmCode::TabChar, one tab).
+const QString Tab = QStringLiteral("\t");
+
+// Every row of column `col`, and the rows the table grows later, take `format`.
+void formatColumn(SpreadModel& table, int col, const CellFormat& format) {
+    for (int row = 1; row <= table.maxRows(); ++row)
+        table.setCellFormat(row, col, format);
+    table.setColumnDefaultFormat(col, format);
+}
+
+// The same for the text (a box's tick).
+void fillColumn(SpreadModel& table, int col, const QString& text) {
+    for (int row = 1; row <= table.maxRows(); ++row)
+        table.setCellText(row, col, text);
+    table.setColumnDefaultText(col, text);
+}
+
+void writeHeaders(SpreadModel& table, const QStringList& headers) {
+    for (int col = 1; col <= headers.size(); ++col)
+        table.setCellText(0, col, headers.at(col - 1));
+}
+
+const QString Ticked = QStringLiteral("1");
+const QString Clear = QStringLiteral("0");
 } // namespace
 
 QStringList scheduleHeaders(ScheduleKind kind) {
@@ -23,51 +43,57 @@ QStringList scheduleHeaders(ScheduleKind kind) {
 }
 
 QString scheduleChoiceList(ScheduleKind kind) {
-    const QString& tab = AlarmCode::TabChar;
     if (kind == ScheduleKind::Aux)
-        return QStringLiteral("ON") + tab + QStringLiteral("OFF") + tab + QStringLiteral("ALA") +
-               tab + QStringLiteral("ALB") + tab + tab;
-    QString list = tab + QStringLiteral("#####") + tab + QStringLiteral("##-##") + tab +
-                   QStringLiteral("#-#-#") + tab;
+        return QStringLiteral("ON") + Tab + QStringLiteral("OFF") + Tab + QStringLiteral("ALA") +
+               Tab + QStringLiteral("ALB") + Tab + Tab;
+    QString list = Tab + QStringLiteral("#####") + Tab + QStringLiteral("##-##") + Tab +
+                   QStringLiteral("#-#-#") + Tab;
     for (int seconds = 1; seconds <= BuzzerDurations; ++seconds)
-        list += QString::number(seconds) + QStringLiteral(" SEC") + tab;
+        list += QString::number(seconds) + QStringLiteral(" SEC") + Tab;
     return list;
 }
 
-void setUpScheduleTable(SpreadGrid& grid, ScheduleKind kind) {
-    const QStringList headers = scheduleHeaders(kind);
-    grid.setRow(0);
-    for (int col = 1; col <= ScheduleCols; ++col) {
-        grid.setCol(col);
-        grid.setText(headers.at(col - 1));
+void setUpScheduleTable(SpreadModel& table, ScheduleKind kind) {
+    writeHeaders(table, scheduleHeaders(kind));
+    formatColumn(table, TimeCol, CellFormat::time(true, false));
+    formatColumn(table, ActionCol, CellFormat::choice(scheduleChoiceList(kind), true));
+    for (int col = FirstDayCol; col <= LastDayCol; ++col) {
+        formatColumn(table, col, CellFormat::checkBox(true));
+        fillColumn(table, col, Ticked);
     }
-
-    grid.setCol(TimeCol);
-    grid.setRow(-1);
-    grid.setCellType(CellFormat::time(true, false));
-
-    grid.setCol(ActionCol);
-    grid.setRow(-1);
-    grid.setCellType(CellFormat::choice(scheduleChoiceList(kind), true));
-
-    grid.setCol(FirstDayCol);
-    grid.setCol2(LastDayCol);
-    grid.setRow(-1);
-    grid.setRow2(-1);
-    grid.setBlockMode(true);
-    grid.setCellType(CellFormat::checkBox(true));
-    grid.setValue(true);
-    grid.setBlockMode(false);
-
-    for (int col = ActionCol; col <= LastDayCol; ++col)
-        grid.setColWidth(col, DayWidth);
-    grid.setColWidth(TimeCol, TimeWidth);
-    grid.setColWidth(ActionCol, ActionWidth);
-    grid.setColWidth(DescriptionCol, DescriptionWidth);
 }
 
 QString scheduleFilePath(const QString& DataDrive, ScheduleKind kind) {
     return qm::dataPath(DataDrive, kind == ScheduleKind::Buzzer
                                        ? QStringLiteral("\\QUELMARK\\ALARM.DAT")
                                        : QStringLiteral("\\QUELMARK\\ALARMAUX.DAT"));
+}
+
+QStringList holidayHeaders() {
+    return {QStringLiteral("FROM"),   QStringLiteral("TO"),  QStringLiteral("YEARLY"),
+            QStringLiteral("BUZZER"), QStringLiteral("AUX"), QStringLiteral("DESCRIPTION")};
+}
+
+void setUpHolidayTable(SpreadModel& table) {
+    table.setMaxRows(HolidayRows);
+    writeHeaders(table, holidayHeaders());
+    for (int col : {HolidayFromCol, HolidayToCol})
+        formatColumn(table, col, CellFormat::date());
+    for (int col : {HolidayYearlyCol, HolidayBuzzerCol, HolidayAuxCol}) {
+        formatColumn(table, col, CellFormat::checkBox(true));
+        fillColumn(table, col, col == HolidayYearlyCol ? Clear : Ticked);
+    }
+}
+
+void setUpHolidayRow(SpreadModel& table, int row) {
+    for (int col : {HolidayFromCol, HolidayToCol})
+        table.setCellFormat(row, col, CellFormat::date());
+    for (int col : {HolidayYearlyCol, HolidayBuzzerCol, HolidayAuxCol}) {
+        table.setCellFormat(row, col, CellFormat::checkBox(true));
+        table.setCellText(row, col, col == HolidayYearlyCol ? Clear : Ticked);
+    }
+}
+
+QString holidayFilePath(const QString& DataDrive) {
+    return qm::dataPath(DataDrive, QStringLiteral("\\QUELMARK\\HOLIDAY.DAT"));
 }

@@ -5,20 +5,37 @@
 #include <QString>
 #include <QStringList>
 
-class SpreadGrid;
+class SpreadModel;
 
-// The ten column headers of a table, column 1 first.
+// The shape of the schedule book's tables (Qt Core): their headers, cell kinds,
+// choice lists and files. The grids that show them add only their column widths
+// (ScheduleGrids.h).
+
+// The ten column headers of a schedule table, column 1 first.
 QStringList scheduleHeaders(ScheduleKind kind);
 
-// The action choices as the grid takes them: every choice followed by one
-// AlarmCode::TabChar. The buzzer list starts with the empty choice, the aux list
+// The action choices as the grid takes them: every choice followed by one tab
+// (AlarmCode::TabChar). The buzzer list starts with the empty choice, the aux list
 // ends with it.
 QString scheduleChoiceList(ScheduleKind kind);
 
-// Gives a fresh table its headers, cell kinds, action list, widths and ticks every
-// weekday box. Run once per table at start-up, `Grid` first.
-void setUpScheduleTable(SpreadGrid& grid, ScheduleKind kind);
+// Gives a schedule table its headers, cell kinds and action list, and ticks every
+// weekday box, in every row and in the rows it grows later.
+void setUpScheduleTable(SpreadModel& table, ScheduleKind kind);
 
 // The table's file under the data drive ("C:"): \QUELMARK\ALARM.DAT for the
 // buzzer table, \QUELMARK\ALARMAUX.DAT for the aux table.
 QString scheduleFilePath(const QString& DataDrive, ScheduleKind kind);
+
+// "FROM", "TO", "YEARLY", "BUZZER", "AUX", "DESCRIPTION".
+QStringList holidayHeaders();
+
+// Gives the holidays table (HolidayCols columns) 120 rows, its headers and cell
+// kinds (two date columns, three boxes, text); a row starts with BUZZER and AUX
+// ticked and YEARLY clear, in every row and in the rows it grows later.
+void setUpHolidayTable(SpreadModel& table);
+// The same for one row: the row formatter of the holidays table's editing keys.
+void setUpHolidayRow(SpreadModel& table, int row);
+
+// \QUELMARK\HOLIDAY.DAT beside the schedule files.
+QString holidayFilePath(const QString& DataDrive);

@@ -1,4 +1,4 @@
-#include "SpreadGrid.h"
+#include "SpreadFile.h"
 
 #include "SpreadCsv.h"
 #include "SpreadFileValues.h"
@@ -54,7 +54,7 @@ QString absolute(const QString& path) {
 
 } // namespace
 
-bool SpreadGrid::refuseLoad(const QString& path, const QString& reason, LoadOutcome outcome) {
+bool SpreadFile::refuseLoad(const QString& path, const QString& reason, LoadOutcome outcome) {
     fileError = reason;
     loadOutcome = outcome;
     loadedLines.clear();
@@ -65,7 +65,7 @@ bool SpreadGrid::refuseLoad(const QString& path, const QString& reason, LoadOutc
     return false;
 }
 
-bool SpreadGrid::LoadFromFile(const QString& path) {
+bool SpreadFile::load(const QString& path) {
     leftOut.clear();
     const QFileInfo info(path);
     if (!info.exists())
@@ -93,11 +93,11 @@ bool SpreadGrid::LoadFromFile(const QString& path) {
     if (!header.ok())
         return refuseLoad(path, QStringLiteral("the header line: ") + header.problem,
                           LoadOutcome::Refused);
-    if (header.fields.size() != sheet->maxCols())
+    if (header.fields.size() != table.maxCols())
         return refuseLoad(path,
                           QStringLiteral("the header line has %1 fields, the table has %2 columns")
                               .arg(header.fields.size())
-                              .arg(sheet->maxCols()),
+                              .arg(table.maxCols()),
                           LoadOutcome::Refused);
     if (parsed.records.size() - 1 > MaxFileRows)
         return refuseLoad(path, QStringLiteral("the file has more than %1 rows").arg(MaxFileRows),
@@ -109,7 +109,7 @@ bool SpreadGrid::LoadFromFile(const QString& path) {
         SpreadCsv::Record record = parsed.records.at(i);
         QString problem = record.problem;
         if (problem.isEmpty())
-            problem = checkedRecord(*sheet, int(rows.size()), record.fields);
+            problem = checkedRecord(table, int(rows.size()), record.fields);
         if (!problem.isEmpty()) {
             leftOut.append({record.line, problem});
             continue;
@@ -118,9 +118,7 @@ bool SpreadGrid::LoadFromFile(const QString& path) {
         lines.append(record.line);
     }
 
-    const QModelIndex cursor = currentIndex();
-    sheet->replaceAll(rows);
-    restoreCursor(cursor.row(), cursor.column());
+    table.replaceAll(rows);
     loadedLines = lines;
     fileError.clear();
     for (const LeftOutLine& line : std::as_const(leftOut))
@@ -131,15 +129,15 @@ bool SpreadGrid::LoadFromFile(const QString& path) {
     return true;
 }
 
-int SpreadGrid::lastLoadLine(int row) const {
+int SpreadFile::lastLoadLine(int row) const {
     return row >= 1 && row <= loadedLines.size() ? loadedLines.at(row - 1) : 0;
 }
 
-bool SpreadGrid::keepsBeforeSave(const QString& path) const {
+bool SpreadFile::keepsBeforeSave(const QString& path) const {
     return unreadFiles.contains(absolute(path));
 }
 
-void SpreadGrid::setKeepBeforeSave(const QString& path, bool keep) {
+void SpreadFile::setKeepBeforeSave(const QString& path, bool keep) {
     if (keep)
         unreadFiles.insert(absolute(path));
     else
@@ -148,7 +146,7 @@ void SpreadGrid::setKeepBeforeSave(const QString& path, bool keep) {
 
 // Copies the file at `path` to <path>.unread-YYYYMMDD-HHMMSS (with a number added
 // when that name is taken); false, with the reason in fileError, when it cannot.
-bool SpreadGrid::keepUnreadFile(const QString& path) {
+bool SpreadFile::keepUnreadFile(const QString& path) {
     const QString stem = path + QStringLiteral(".unread-") +
                          qm::clock().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString kept = stem;
@@ -165,9 +163,7 @@ bool SpreadGrid::keepUnreadFile(const QString& path) {
     return true;
 }
 
-bool SpreadGrid::SaveToFile(const QString& path, bool) {
-    // The file holds only the cells' data either way; the flag is kept for callers
-    // written against grids that could also store their formatting.
+bool SpreadFile::save(const QString& path) {
     const auto fail = [&](const QString& reason) {
         fileError = reason;
         qCWarning(lcSchedule).noquote() << "cannot save" << path << "-" << reason;
@@ -183,13 +179,13 @@ bool SpreadGrid::SaveToFile(const QString& path, bool) {
         return fail(QStringLiteral("the file is read-only"));
 
     QList<QStringList> records;
-    records.reserve(sheet->maxRows() + 1);
-    for (int row = 0; row <= sheet->maxRows(); ++row) {
-        if (row > 0 && filledRowsOnly && !sheet->rowHoldsData(row))
+    records.reserve(table.maxRows() + 1);
+    for (int row = 0; row <= table.maxRows(); ++row) {
+        if (row > 0 && filledRowsOnly && !table.rowHoldsData(row))
             continue;
         QStringList record;
-        for (int col = 1; col <= sheet->maxCols(); ++col) {
-            const SpreadCell& cell = sheet->cell(row, col);
+        for (int col = 1; col <= table.maxCols(); ++col) {
+            const SpreadCell& cell = table.cell(row, col);
             if (row > 0 && cell.format.kind == CellKind::CheckBox)
                 record.append(cell.text == QLatin1String("1") ? QStringLiteral("1")
                                                               : QStringLiteral("0"));

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <utility>
 
 namespace {
 SpreadGrid::PrintEngine& printEngine() {
@@ -14,10 +15,15 @@ SpreadGrid::PrintEngine& printEngine() {
 }
 } // namespace
 
-SpreadGrid::SpreadGrid(QWidget* parent, int rows, int cols)
-    : QTableView(parent), sheet(new SpreadModel(rows, cols, this)) {
+SpreadGrid::SpreadGrid(SpreadModel& cells, QWidget* parent) : QTableView(parent), sheet(&cells) {
     setModel(sheet);
     applyDelegates();
+    // After the view's own handling of the reset, which clears the cursor.
+    connect(sheet, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        cursorRow = currentIndex().row();
+        cursorCol = currentIndex().column();
+    });
+    connect(sheet, &QAbstractItemModel::modelReset, this, &SpreadGrid::restoreCursor);
     connect(qApp, &QApplication::focusChanged, this, &SpreadGrid::focusMoved);
 }
 
@@ -140,9 +146,8 @@ void SpreadGrid::setSortKeyOrder(int index, int order) {
 }
 
 bool SpreadGrid::setAction(int action) {
-    // Row actions rebuild the view; the cursor stays on the same cell position, as
-    // it does in a classic grid, so that the next row command has a row to act on.
-    const QModelIndex cursor = currentIndex();
+    // Row actions rebuild the view; the cursor stays on the same cell position (see
+    // restoreCursor), so that the next row command has a row to act on.
     bool done = true;
     switch (action) {
     case ActionDeleteRow:
@@ -163,11 +168,12 @@ bool SpreadGrid::setAction(int action) {
     default:
         return false;
     }
-    restoreCursor(cursor.row(), cursor.column());
     return done;
 }
 
-void SpreadGrid::restoreCursor(int row, int col) {
+void SpreadGrid::restoreCursor() {
+    const int row = std::exchange(cursorRow, -1);
+    const int col = std::exchange(cursorCol, -1);
     if (row < 0 || col < 0 || row >= sheet->rowCount() || col >= sheet->columnCount())
         return;
     if (currentIndex() != sheet->index(row, col))

@@ -3,19 +3,20 @@
 #include "SpreadCell.h"
 #include "SpreadPrintSettings.h"
 
-#include <QList>
-#include <QSet>
 #include <QTableView>
 #include <functional>
 
 class SpreadModel;
 
-// The spreadsheet-like grid that holds a schedule table. The program works it the
-// way the classic grid controls are worked: put the addressed cell (Row, Col, and
-// for blocks Row2, Col2 with BlockMode), then read or put Text, Value or CellType
-// there. Row 0 is the header row; data rows and columns count from 1; -1 addresses
-// every row or every column. The addressing is real state: routines that work on
-// "the addressed row" read it.
+// The spreadsheet-like grid that shows and edits a table (SpreadModel) it does not
+// own: the program's tables are the schedule book's, which loads and saves them.
+// The program works it the way the classic grid controls are worked: put the
+// addressed cell (Row, Col, and for blocks Row2, Col2 with BlockMode), then read or
+// put Text, Value or CellType there. Row 0 is the header row; data rows and columns
+// count from 1; -1 addresses every row or every column. The addressing is real
+// state: routines that work on "the addressed row" read it. The cursor stays on its
+// cell position when the table's rows are replaced (a load, a sort), as it does in
+// a classic grid.
 class SpreadGrid : public QTableView {
     Q_OBJECT
 public:
@@ -25,7 +26,8 @@ public:
     static constexpr int ActionSort = 25;
     static constexpr int ActionPrint = 32;
 
-    explicit SpreadGrid(QWidget* parent = nullptr, int rows = 120, int cols = 10);
+    // `cells` must outlive the grid.
+    explicit SpreadGrid(SpreadModel& cells, QWidget* parent = nullptr);
     ~SpreadGrid() override;
 
     // Addressing.
@@ -69,43 +71,6 @@ public:
     // Runs a row action. Returns false when the grid refused it (an insert that
     // would push a filled last row out of the table).
     bool setAction(int action);
-
-    // Files. SaveToFile writes the header row and every data row as UTF-8 CSV,
-    // atomically, into an existing folder. LoadFromFile reads and checks the whole
-    // file before it changes the table. It takes the file's rows that fit the cell
-    // kinds (in the forms spreadsheet programs write, see SpreadFileValues) and
-    // leaves out, with their line and reason in the log, the ones that do not; the
-    // table then has the rows taken (callers then set MaxRows). A file that cannot
-    // be read at all (missing, not text, too large, a header line that does not fit
-    // the columns) changes nothing and the result is false. Both log failures to
-    // quellmark.schedule.
-    bool LoadFromFile(const QString& path);
-    bool SaveToFile(const QString& path, bool dataOnly = true);
-    // A table that is a list rather than a timetable saves only the data rows that
-    // hold data (SpreadModel::rowHoldsData); by default every row is saved, so that
-    // row positions survive.
-    void setSaveFilledRowsOnly(bool on) { filledRowsOnly = on; }
-    // Why the last LoadFromFile or SaveToFile failed, for the log.
-    QString lastFileError() const { return fileError; }
-
-    enum class LoadOutcome { Complete, Partial, Refused, Missing };
-    struct LeftOutLine {
-        int line; // in the file, counting from 1 (the header line)
-        QString reason;
-    };
-    // How the last LoadFromFile went, and the lines it left out.
-    LoadOutcome lastLoadOutcome() const { return loadOutcome; }
-    const QList<LeftOutLine>& lastLoadLeftOut() const { return leftOut; }
-    // The file line that data row `row` came from in the last load; 0 for rows
-    // the file did not give. Valid until the rows are next changed.
-    int lastLoadLine(int row) const;
-
-    // An existing file at `path` that did not load completely is marked: before
-    // SaveToFile first replaces it, it is kept beside it as
-    // <path>.unread-YYYYMMDD-HHMMSS, so that nothing typed into it is lost. A
-    // complete load of the path or a save to it clears the mark.
-    bool keepsBeforeSave(const QString& path) const;
-    void setKeepBeforeSave(const QString& path, bool keep);
 
     // The operator's marked block.
     bool IsBlockSelected() const;
@@ -152,26 +117,17 @@ private:
     bool keyDropped(const QKeyEvent& event);
     bool ownsWidget(const QWidget* widget) const;
     // Puts the cursor back on the cell it stood on before a whole-table change.
-    void restoreCursor(int row, int col);
+    void restoreCursor();
     void focusMoved(QWidget* from, QWidget* to);
 
-    SpreadModel* sheet; // owned through Qt's parent
+    SpreadModel* sheet; // not owned
     int addrRow = 1, addrCol = 1, addrRow2 = 1, addrCol2 = 1;
     bool blockMode = false;
     bool holdsFocus = false; // the grid or one of its cell editors has the focus
     int sortBy = 0;
     int sortKeyCol = 1;
     bool sortAscending = true;
-    // The file side of LoadFromFile and SaveToFile (SpreadFile.cpp).
-    bool refuseLoad(const QString& path, const QString& reason, LoadOutcome outcome);
-    bool keepUnreadFile(const QString& path);
-
-    QString fileError;
-    bool filledRowsOnly = false;
-    LoadOutcome loadOutcome = LoadOutcome::Missing;
-    QList<LeftOutLine> leftOut;
-    QList<int> loadedLines;    // the file line of each data row taken, row 1 first
-    QSet<QString> unreadFiles; // absolute paths marked for keeping
+    int cursorRow = -1, cursorCol = -1; // the cursor's cell while the table is replaced
     SpreadPrintSettings print;
 };
 

@@ -27,8 +27,9 @@ qint64 wallClockMs(const QDateTime& at) {
 }
 } // namespace
 
-Scheduler::Scheduler(const SpreadModel* buzzerTable, const SpreadModel* auxTable, QObject* parent)
-    : QObject(parent), buzzerTable(buzzerTable), auxTable(auxTable) {
+Scheduler::Scheduler(const SpreadModel* buzzerTable, const SpreadModel* auxTable,
+                     const SpreadModel* holidayTable, QObject* parent)
+    : QObject(parent), buzzerTable(buzzerTable), auxTable(auxTable), holidayTable(holidayTable) {
     connect(&minuteTimer, &MinuteTimer::minuteStarted, this, &Scheduler::MinuteTimer_Timer);
 }
 

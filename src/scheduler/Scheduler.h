@@ -28,7 +28,7 @@ class DispatchLedger;
 // item that falls due is told once through itemHandled(). Timer1 also tells the
 // time and is the backstop should the minute timer be late or off.
 //
-// The scheduler reads the two tables' data (SpreadModel), tells what changed through
+// The scheduler reads the tables' data (SpreadModel), tells what changed through
 // its signals and sends through the installed SendCommand; it knows no widget and
 // no serial port, and needs Qt Core only.
 //
@@ -51,12 +51,15 @@ public:
     // was written; the dispatch's log line reports that outcome.
     using SendCommand = std::function<qm::WriteOutcome(const QString&)>;
 
+    // The tables it reads, the schedule book's in the program: the two schedules and
+    // the holidays table (HolidayCalendar), on a day of which for a table that
+    // table's items that fall due send nothing. A missing table reads as an empty
+    // one, missing holidays as none.
     explicit Scheduler(const SpreadModel* buzzerTable = nullptr,
-                       const SpreadModel* auxTable = nullptr, QObject* parent = nullptr);
-    // The tables read from now on; a missing table reads as an empty one.
+                       const SpreadModel* auxTable = nullptr,
+                       const SpreadModel* holidayTable = nullptr, QObject* parent = nullptr);
+    // Other tables from now on.
     void setTables(const SpreadModel* buzzerTable, const SpreadModel* auxTable);
-    // The holidays table (HolidayCalendar): on a day it lists for a table, that
-    // table's items that fall due send nothing. None: no holidays.
     void setHolidays(const SpreadModel* holidayTable);
 
     // 0 means no serial port: everything runs but nothing is sent.

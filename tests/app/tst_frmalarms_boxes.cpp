@@ -93,7 +93,7 @@ private slots:
         QFETCH(QString, opener);
         QFETCH(QString, boxText);
         auto app = std::make_unique<AlarmApplication>("5 C:");
-        QCOMPARE(app->start(), frmAlarms::LoadResult::Running);
+        QCOMPARE(app->start(), AlarmApplication::StartResult::Running);
         app->show();
         frmAlarms& window = app->window();
         Scheduler& scheduler = control<Scheduler>(*app);

@@ -29,7 +29,7 @@ class TestFrmAlarmsControls : public QObject {
 
     std::unique_ptr<AlarmApplication> start(const QString& commandLine = "5 C:") {
         auto app = std::make_unique<AlarmApplication>(commandLine);
-        if (app->start() != frmAlarms::LoadResult::Running)
+        if (app->start() != AlarmApplication::StartResult::Running)
             return nullptr;
         app->show();
         return app;

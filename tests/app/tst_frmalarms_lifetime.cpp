@@ -77,7 +77,7 @@ private slots:
         PseudoTerminal line;
         qputenv("QUELLMARK_COM6", line.devicePath().toLocal8Bit());
         AlarmApplication quellmark(QStringLiteral("6 C: ") + words);
-        QCOMPARE(quellmark.start(), frmAlarms::LoadResult::Running);
+        QCOMPARE(quellmark.start(), AlarmApplication::StartResult::Running);
         quellmark.show();
         frmAlarms& window = quellmark.window();
         auto click = [&](const char* name) { control<QPushButton>(window, name).click(); };
@@ -113,7 +113,7 @@ private slots:
 
     void quitStillEndsTheProgram() {
         AlarmApplication quellmark(QStringLiteral("0 C: HIDE"));
-        QCOMPARE(quellmark.start(), frmAlarms::LoadResult::Running);
+        QCOMPARE(quellmark.start(), AlarmApplication::StartResult::Running);
         QObject::connect(&quellmark, &AlarmApplication::programEnded, qApp, &QCoreApplication::exit,
                          Qt::QueuedConnection);
         quellmark.show();

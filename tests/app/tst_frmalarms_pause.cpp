@@ -55,7 +55,7 @@ private slots:
 
     void windowPaintsWhileNoHandlerRuns() {
         AlarmApplication app("5 C:");
-        QCOMPARE(app.start(), frmAlarms::LoadResult::Running);
+        QCOMPARE(app.start(), AlarmApplication::StartResult::Running);
         app.show();
         frmAlarms& window = app.window();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -108,7 +108,7 @@ private slots:
         if (QGuiApplication::platformName() != "xcb" || xdotool.isEmpty())
             QSKIP("needs the xcb platform and xdotool");
         AlarmApplication app("5 C:");
-        QCOMPARE(app.start(), frmAlarms::LoadResult::Running);
+        QCOMPARE(app.start(), AlarmApplication::StartResult::Running);
         app.show();
         frmAlarms& window = app.window();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

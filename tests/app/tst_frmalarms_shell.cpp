@@ -39,13 +39,13 @@ private slots:
 
     void startsWithCaptionAndLabels() {
         AlarmApplication app("0 C:");
-        QCOMPARE(app.start(), frmAlarms::LoadResult::Running);
+        QCOMPARE(app.start(), AlarmApplication::StartResult::Running);
         const frmAlarms& window = app.window();
         QCOMPARE(window.windowTitle(),
                  QStringLiteral("QUELLMARK  | Drive=C: | Port=0   | V2.5020613 | 12-06.14:05 | "
                                 "Orrindale Limited"));
-        QCOMPARE(window.dataDrive(), QStringLiteral("C:"));
-        QCOMPARE(window.portNumber(), qint16(0));
+        QCOMPARE(app.dataDrive(), QStringLiteral("C:"));
+        QCOMPARE(app.portNumber(), qint16(0));
         QVERIFY(!control<QPushButton>(window, "cmdStealth").isEnabled());
         QCOMPARE(control<QLabel>(window, "AC").text(), QStringLiteral("WAITING"));
         QCOMPARE(cfrmAbout::instance().versionCaption(), QStringLiteral("2.5020613"));
@@ -60,7 +60,7 @@ private slots:
 
     void emptyCommandLineIsRefusedWithOneBox() {
         AlarmApplication app("");
-        QCOMPARE(app.start(), frmAlarms::LoadResult::Refused);
+        QCOMPARE(app.start(), AlarmApplication::StartResult::Refused);
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes[0].style, qm::BoxStyle::Critical);
         const QString expected =
@@ -84,12 +84,12 @@ private slots:
         qputenv("QUELLMARK_COM4", line.devicePath().toLocal8Bit());
         qputenv("QUELLMARK_COM7", link.toLocal8Bit());
         AlarmApplication first("4 C:");
-        QCOMPARE(first.start(), frmAlarms::LoadResult::Running);
+        QCOMPARE(first.start(), AlarmApplication::StartResult::Running);
 
         AlarmApplication second("7 C:");
         QTest::ignoreMessage(QtCriticalMsg,
                              QRegularExpression("^port 7 \\(.*\\) is held by another Quellmark"));
-        QCOMPARE(second.start(), frmAlarms::LoadResult::AlreadyRunning);
+        QCOMPARE(second.start(), AlarmApplication::StartResult::AlreadyRunning);
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes[0].style, qm::BoxStyle::Critical);
         QCOMPARE(boxes.boxes[0].text,
@@ -131,7 +131,7 @@ private slots:
             shownReport = dialog.findChild<QPlainTextEdit*>("Msg")->toPlainText();
         };
         AlarmApplication app(line);
-        QCOMPARE(app.start(), frmAlarms::LoadResult::Failed);
+        QCOMPARE(app.start(), AlarmApplication::StartResult::Failed);
         QCOMPARE(boxes.modalTitles, QStringList{"Application Error"});
         QCOMPARE(shownSubTitle, subTitle);
         QVERIFY(shownReport.contains("Version: 2.5020613"));

@@ -33,7 +33,7 @@ class TestFrmAlarmsWindow : public QObject {
     // A started program with its window shown and focused.
     std::unique_ptr<AlarmApplication> start(const QString& line) {
         auto app = std::make_unique<AlarmApplication>(line);
-        if (app->start() != frmAlarms::LoadResult::Running)
+        if (app->start() != AlarmApplication::StartResult::Running)
             return nullptr;
         app->show();
         return app;

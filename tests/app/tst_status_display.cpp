@@ -46,7 +46,7 @@ class TestStatusDisplay : public QObject {
 
     std::unique_ptr<AlarmApplication> start(const QString& line) {
         auto app = std::make_unique<AlarmApplication>(line);
-        if (app->start() != frmAlarms::LoadResult::Running)
+        if (app->start() != AlarmApplication::StartResult::Running)
             return nullptr;
         app->show();
         return app;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "TestGrid.h"
+
 #include <QRect>
 #include <QString>
-
-class SpreadGrid;
 
 // Schedule tables for print tests and the README pictures, set up the way the
 // program sets up its two tables.

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     if (!QDir().mkpath(folder.path()))
         return 1;
     installPrintEngine();
-    SpreadGrid buzzer, aux;
+    TestGrid buzzer, aux;
     setUpScheduleTable(buzzer, false);
     setUpScheduleTable(aux, true);
     fillBuzzerDemo(buzzer);

@@ -62,7 +62,7 @@ private slots:
         QFETCH(bool, useDataMax);
         QFETCH(QRect, addressed);
         QFETCH(PrintExtent, extent);
-        SpreadGrid grid;
+        TestGrid grid;
         setUpScheduleTable(grid, false);
         fillNumberedRows(grid, filledRows);
         if (!descriptions)

@@ -76,7 +76,7 @@ private slots:
     }
 
     void wholeTablePrintsUpToTheLastDataRowOnEveryPage() {
-        SpreadGrid grid, aux;
+        TestGrid grid, aux;
         setUpScheduleTable(grid, false);
         fillNumberedRows(grid, 70);
         for (int c : {1, 2, 10}) // a blank row in the middle still prints
@@ -105,7 +105,7 @@ private slots:
     }
 
     void markedBlockPrintsOnlyTheBlock() {
-        SpreadGrid grid, aux;
+        TestGrid grid, aux;
         setUpScheduleTable(aux, true);
         fillAuxDemo(aux);
         markBlock(aux, QRect(QPoint(1, 2), QPoint(2, 4))); // rows 2..4, TIME and O/C
@@ -133,7 +133,7 @@ private slots:
     void pageRangePrintsOnlyThosePages() {
         QFETCH(int, first);
         QFETCH(int, last);
-        SpreadGrid grid;
+        TestGrid grid;
         setUpScheduleTable(grid, false);
         fillNumberedRows(grid, 120);
         QString title = BuzzerTitle;
@@ -157,7 +157,7 @@ private slots:
     }
 
     void pageRangeBeyondThePrintIsReported() {
-        SpreadGrid grid;
+        TestGrid grid;
         setUpScheduleTable(grid, false);
         fillBuzzerDemo(grid);
         QString title = BuzzerTitle;
@@ -177,7 +177,7 @@ private slots:
     void colourOnlyWhenAsked() {
         QFETCH(QString, title);
         QFETCH(bool, colour);
-        SpreadGrid grid;
+        TestGrid grid;
         setUpScheduleTable(grid, false);
         fillBuzzerDemo(grid);
         PrintTable(grid, title, 0, 0);
@@ -199,7 +199,7 @@ private slots:
     void dataExtentPrintsEveryColumn() {
         QFETCH(QString, title);
         QFETCH(bool, descriptionColumn);
-        SpreadGrid grid;
+        TestGrid grid;
         setUpScheduleTable(grid, false);
         fillNumberedRows(grid, 12);
         for (int r = 1; r <= 12; ++r)
@@ -213,7 +213,7 @@ private slots:
 
     // Day cells print as boxes, ticked or empty, never as their "1" or "0".
     void dayBoxesPrintAsBoxesWithTicks() {
-        SpreadGrid grid;
+        TestGrid grid;
         setUpScheduleTable(grid, false);
         fillNumberedRows(grid, 20);
         QString title = BuzzerTitle;
@@ -234,7 +234,7 @@ private slots:
     }
 
     void malformedCodesPrintAsText() {
-        SpreadGrid grid;
+        TestGrid grid;
         setUpScheduleTable(grid, false);
         fillNumberedRows(grid, 3);
         SpreadPrintSettings& print = grid.printSettings();
@@ -249,7 +249,7 @@ private slots:
     }
 
     void emptyTablePrintsItsHeaders() {
-        SpreadGrid grid, aux;
+        TestGrid grid, aux;
         setUpScheduleTable(grid, false);
         printShowingTab(0, grid, aux);
         QCOMPARE(pdfPageCount(pdf), 1);
@@ -260,7 +260,7 @@ private slots:
     }
 
     void operatorStopsTheJobBetweenPages() {
-        SpreadGrid grid, aux;
+        TestGrid grid, aux;
         setUpScheduleTable(grid, false);
         fillNumberedRows(grid, 120);
         QStringList titles;
@@ -288,7 +288,7 @@ private slots:
     void unwritableFileIsReported() {
         const QString bad = dir.filePath(QStringLiteral("missing-folder/out.pdf"));
         qputenv("QUELLMARK_PRINT_PDF", bad.toLocal8Bit());
-        SpreadGrid grid, aux;
+        TestGrid grid, aux;
         setUpScheduleTable(grid, false);
         fillBuzzerDemo(grid);
         printShowingTab(0, grid, aux);
@@ -326,7 +326,7 @@ private slots:
             return chosen.isEmpty() ? QString() : dir.filePath(chosen);
         });
         presenter.answers = {qm::AnswerAccepted, answer};
-        SpreadGrid grid, aux;
+        TestGrid grid, aux;
         setUpScheduleTable(aux, true);
         fillAuxDemo(aux);
 

@@ -177,7 +177,7 @@ private slots:
         ScriptedPresenter presenter;
         qm::ScopedPresenter scoped(presenter);
         installPrintEngine();
-        SpreadGrid grid, aux;
+        TestGrid grid, aux;
         setUpScheduleTable(grid, false);
         fillBuzzerDemo(grid);
 

@@ -86,7 +86,7 @@ private slots:
         QFETCH(int, printType);
         QFETCH(QRect, range);
 
-        SpreadGrid grid;
+        TestGrid grid;
         setUpScheduleTable(grid, false);
         fillBuzzerDemo(grid);
         if (!block.isNull())
@@ -123,7 +123,7 @@ private slots:
     // The codes the program puts before the title and in the footer, measured on what
     // it hands the print: a 42-character header code, a 28-character footer.
     void headerAndFooterCodesHaveTheirLengths() {
-        SpreadGrid grid;
+        TestGrid grid;
         setUpScheduleTable(grid, false);
         QString title = QStringLiteral("Aux Relay Schedule");
         PrintTable(grid, title, 0, 0);
@@ -152,7 +152,7 @@ private slots:
         QFETCH(bool, aux);
         QFETCH(bool, holidays);
         QFETCH(QString, title);
-        SpreadGrid buzzer, auxGrid, holidayGrid;
+        TestGrid buzzer, auxGrid, holidayGrid;
         printShowingTab(tab, buzzer, auxGrid, holidays ? &holidayGrid : nullptr);
         QCOMPARE(calls.size(), 1);
         const bool holidayPrint = holidays && tab == 2;

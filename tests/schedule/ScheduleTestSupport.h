@@ -1,7 +1,6 @@
 #pragma once
 
 #include "schedule/ScheduleTables.h"
-#include "schedule/SpreadGrid.h"
 #include "schedule/SpreadModel.h"
 
 #include <QByteArray>
@@ -9,24 +8,41 @@
 #include <QList>
 #include <QStringList>
 
+// The helpers take a table (SpreadModel) or a grid on one (anything with cells()).
+inline const SpreadModel& cellsOf(const SpreadModel& table) {
+    return table;
+}
+inline SpreadModel& cellsOf(SpreadModel& table) {
+    return table;
+}
+template <typename Grid>
+requires requires(Grid& grid) {
+    grid.cells();
+}
+auto& cellsOf(Grid& grid) {
+    return grid.cells();
+}
+
 // Every cell of a table as "text|kind", header row first, to compare whole tables.
-inline QList<QStringList> tableDump(const SpreadGrid& grid) {
+template <typename Table> QList<QStringList> tableDump(const Table& table) {
+    const SpreadModel& cells = cellsOf(table);
     QList<QStringList> rows;
-    for (int row = 0; row <= grid.MaxRows(); ++row) {
-        QStringList cells;
-        for (int col = 1; col <= grid.MaxCols(); ++col) {
-            const SpreadCell& cell = grid.cells().cell(row, col);
-            cells << cell.text + QLatin1Char('|') + QString::number(int(cell.format.kind));
+    for (int row = 0; row <= cells.maxRows(); ++row) {
+        QStringList texts;
+        for (int col = 1; col <= cells.maxCols(); ++col) {
+            const SpreadCell& cell = cells.cell(row, col);
+            texts << cell.text + QLatin1Char('|') + QString::number(int(cell.format.kind));
         }
-        rows << cells;
+        rows << texts;
     }
     return rows;
 }
 
 // Puts a whole schedule row: time, action, the seven ticks ("1011100") and description.
-inline void putRow(SpreadGrid& grid, int row, const QString& time, const QString& action,
-                   const QString& ticks, const QString& description) {
-    SpreadModel& cells = grid.cells();
+template <typename Table>
+void putRow(Table& table, int row, const QString& time, const QString& action, const QString& ticks,
+            const QString& description) {
+    SpreadModel& cells = cellsOf(table);
     cells.setCellText(row, TimeCol, time);
     cells.setCellText(row, ActionCol, action);
     for (int day = 0; day < 7; ++day)
@@ -34,12 +50,20 @@ inline void putRow(SpreadGrid& grid, int row, const QString& time, const QString
     cells.setCellText(row, DescriptionCol, description);
 }
 
-inline QStringList rowTexts(const SpreadGrid& grid, int row) {
+template <typename Table> QStringList rowTexts(const Table& table, int row) {
+    const SpreadModel& cells = cellsOf(table);
     QStringList texts;
-    for (int col = 1; col <= grid.MaxCols(); ++col)
-        texts << grid.cellText(row, col);
+    for (int col = 1; col <= cells.maxCols(); ++col)
+        texts << cells.cell(row, col).text;
     return texts;
 }
+
+// A schedule table as the schedule book shapes it.
+struct ScheduleTable : SpreadModel {
+    explicit ScheduleTable(ScheduleKind kind) : SpreadModel(ScheduleRows, ScheduleCols) {
+        setUpScheduleTable(*this, kind);
+    }
+};
 
 inline bool writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);

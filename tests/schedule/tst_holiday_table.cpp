@@ -1,8 +1,11 @@
 #include "ScheduleTestSupport.h"
 #include "ScriptedPresenter.h"
+#include "TestGrid.h"
 #include "schedule/HolidayCalendar.h"
 #include "schedule/HolidayTable.h"
+#include "schedule/ScheduleBook.h"
 #include "schedule/ScheduleEditing.h"
+#include "schedule/ScheduleSave.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,8 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// The holidays table: its cells, its file HOLIDAY.DAT on a real drive folder, its
-// leave handler and editing keys.
+// The holidays table: its cells, its file HOLIDAY.DAT on a real drive folder (the
+// schedule book's), its leave handler and editing keys.
 class TestHolidayTable : public QObject {
     Q_OBJECT
 private:
@@ -21,10 +24,15 @@ private:
     const QString DataDrive = QStringLiteral("H:");
 
     QString file() const { return holidayFilePath(DataDrive); }
+    // The holidays file had a problem at the load that gave `report`.
+    static bool holidayProblem(const ScheduleLoadReport& report) {
+        return report.problemFiles.contains(QStringLiteral("HOLIDAY.DAT"));
+    }
 
-    static void putHoliday(SpreadGrid& grid, int row, const QString& from, const QString& to,
+    template <typename Table>
+    static void putHoliday(Table& table, int row, const QString& from, const QString& to,
                            const QString& ticks, const QString& description) {
-        SpreadModel& cells = grid.cells();
+        SpreadModel& cells = cellsOf(table);
         cells.setCellText(row, HolidayFromCol, from);
         cells.setCellText(row, HolidayToCol, to);
         for (int i = 0; i < 3; ++i)
@@ -46,8 +54,8 @@ private slots:
     }
 
     void setUpGivesHeadersKindsAndTicks() {
-        SpreadGrid grid(nullptr, HolidayRows, HolidayCols);
-        setUpHolidayTable(grid);
+        TestGrid grid(HolidayRows, HolidayCols);
+        setUpHolidayTable(grid.cells());
         QCOMPARE(grid.MaxRows(), 120);
         QCOMPARE(grid.MaxCols(), 6);
         QCOMPARE(rowTexts(grid, 0),
@@ -83,8 +91,8 @@ private slots:
     void dateCellsTakeOnlyRealDates() {
         QFETCH(QString, typed);
         QFETCH(QString, kept);
-        SpreadGrid grid(nullptr, HolidayRows, HolidayCols);
-        setUpHolidayTable(grid);
+        TestGrid grid(HolidayRows, HolidayCols);
+        setUpHolidayTable(grid.cells());
         grid.cells().setCellText(3, HolidayFromCol, "2026-01-01");
         // Typed through the cell's editor, as the operator types it.
         const QModelIndex index = grid.model()->index(2, HolidayFromCol - 1);
@@ -102,13 +110,13 @@ private slots:
     }
 
     void fileRoundTripHoldsOnlyRowsWithData() {
-        SpreadGrid saved(nullptr, HolidayRows, HolidayCols);
-        setUpHolidayTable(saved);
+        ScheduleBook savedBook(DataDrive);
+        SpreadModel& saved = savedBook.holidays();
         putHoliday(saved, 1, "2026-12-24", "2027-01-02", "111", "Christmas, \"week\"");
         putHoliday(saved, 3, "2027-05-01", "", "001", "May Day");
         putHoliday(saved, 4, "2028-02-29", "", "110", QStringLiteral("Schaltjahr – 閏日"));
-        QVERIFY(saveHolidays(saved, DataDrive));
-        QVERIFY(boxes.boxes.isEmpty()); // a successful save adds no box
+        QVERIFY(savedBook.save().holidaysSaved);
+        QVERIFY(boxes.boxes.isEmpty()); // the book asks nothing
         QCOMPARE(readBytes(file()), QByteArray("FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION\r\n"
                                                "2026-12-24,2027-01-02,1,1,1,\"Christmas, "
                                                "\"\"week\"\"\"\r\n"
@@ -116,32 +124,32 @@ private slots:
                                                "2028-02-29,,1,1,0,") +
                                         QStringLiteral("Schaltjahr – 閏日").toUtf8() + "\r\n");
 
-        SpreadGrid loaded(nullptr, HolidayRows, HolidayCols);
-        setUpHolidayTable(loaded);
+        ScheduleBook loadedBook(DataDrive);
+        SpreadModel& loaded = loadedBook.holidays();
         putHoliday(loaded, 9, "2030-01-01", "", "111", "replaced");
-        QVERIFY(!loadHolidays(loaded, DataDrive));
-        QCOMPARE(loaded.MaxRows(), 120);
+        QVERIFY(!holidayProblem(loadedBook.loadAtStartUp()));
+        QCOMPARE(loaded.maxRows(), 120);
         QCOMPARE(rowTexts(loaded, 1), rowTexts(saved, 1));
         QCOMPARE(rowTexts(loaded, 2), rowTexts(saved, 3));
         QCOMPARE(rowTexts(loaded, 3), rowTexts(saved, 4));
         // Rows past the file's take the set-up of a new row, cell kinds included.
         QCOMPARE(rowTexts(loaded, 9), (QStringList{"", "", "0", "1", "1", ""}));
-        QCOMPARE(loaded.cells().cell(9, HolidayFromCol).format.kind, CellKind::Date);
+        QCOMPARE(loaded.cell(9, HolidayFromCol).format.kind, CellKind::Date);
     }
 
     void missingFileMeansNoHolidaysAndNoNewFile() {
-        SpreadGrid grid(nullptr, HolidayRows, HolidayCols);
-        setUpHolidayTable(grid);
-        QVERIFY(!loadHolidays(grid, DataDrive)); // not a problem
-        QCOMPARE(grid.cells().lastRowWithData(), 0);
-        QVERIFY(saveHolidays(grid, DataDrive));
+        ScheduleBook book(DataDrive);
+        SpreadModel& HGrid = book.holidays();
+        QVERIFY(!holidayProblem(book.loadAtStartUp())); // not a problem
+        QCOMPARE(HGrid.lastRowWithData(), 0);
+        QVERIFY(book.save().holidaysSaved);
         QVERIFY(!QFileInfo::exists(file())); // a plant without holidays gets no file
         QVERIFY(boxes.boxes.isEmpty());
         // Once the file is there, emptying the table writes the header alone.
-        putHoliday(grid, 1, "2027-05-01", "", "011", "May Day");
-        QVERIFY(saveHolidays(grid, DataDrive));
-        grid.cells().deleteRow(1);
-        QVERIFY(saveHolidays(grid, DataDrive));
+        putHoliday(HGrid, 1, "2027-05-01", "", "011", "May Day");
+        QVERIFY(book.save().holidaysSaved);
+        HGrid.deleteRow(1);
+        QVERIFY(book.save().holidaysSaved);
         QCOMPARE(readBytes(file()), QByteArray("FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION\r\n"));
     }
 
@@ -151,17 +159,17 @@ private slots:
                                    "2027-05-01,,0,1,1,May Day\r\n"
                                    "2027-08-02,2027-08-13,maybe,1,1,Shutdown\r\n"
                                    "2028-02-29,,1,1,1,Leap\r\n"));
-        SpreadGrid grid(nullptr, HolidayRows, HolidayCols);
-        setUpHolidayTable(grid);
+        ScheduleBook book(DataDrive);
+        const SpreadModel& HGrid = book.holidays();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("line 2 left out: column 1: "
                                                               "\"2027-02-29\" is not a date"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("line 4 left out: column 3"));
-        QVERIFY(loadHolidays(grid, DataDrive)); // a problem: rows left out
-        QCOMPARE(grid.cellText(1, HolidayDescriptionCol), "May Day");
-        QCOMPARE(grid.cellText(2, HolidayDescriptionCol), "Leap");
-        QCOMPARE(grid.cells().lastRowWithData(), 2);
+        QVERIFY(holidayProblem(book.loadAtStartUp())); // a problem: rows left out
+        QCOMPARE(HGrid.cell(1, HolidayDescriptionCol).text, "May Day");
+        QCOMPARE(HGrid.cell(2, HolidayDescriptionCol).text, "Leap");
+        QCOMPARE(HGrid.lastRowWithData(), 2);
         // The file the operator typed is kept beside the one the next save writes.
-        QVERIFY(saveHolidays(grid, DataDrive));
+        QVERIFY(book.save().holidaysSaved);
         const QStringList kept =
             QDir(drive.filePath("QUELMARK")).entryList({"HOLIDAY.DAT.unread-*"});
         QCOMPARE(kept.size(), 1);
@@ -174,16 +182,15 @@ private slots:
                                    "2027-05-01,,0,1,1,May Day\r\n"
                                    "2027-05-10,2027-05-01,0,1,1,Backwards\r\n"
                                    "2027-09-09,2027-09-01,0,1,1,Also backwards\r\n"));
-        SpreadGrid grid(nullptr, HolidayRows, HolidayCols);
-        setUpHolidayTable(grid);
+        ScheduleBook book(DataDrive);
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression("HOLIDAY.DAT: holiday rows with TO before FROM: "
                                                 "2, 3; they silence nothing until corrected$"));
-        QVERIFY(loadHolidays(grid, DataDrive));
-        QCOMPARE(grid.cellText(2, HolidayDescriptionCol), "Backwards");
+        QVERIFY(holidayProblem(book.loadAtStartUp()));
+        QCOMPARE(book.holidays().cell(2, HolidayDescriptionCol).text, "Backwards");
         QVERIFY(boxes.boxes.isEmpty());
         // Every row was read: the next save keeps no copy of the file.
-        QVERIFY(saveHolidays(grid, DataDrive));
+        QVERIFY(book.save().holidaysSaved);
         QVERIFY(QDir(drive.filePath("QUELMARK")).entryList({"HOLIDAY.DAT.unread-*"}).isEmpty());
     }
 
@@ -199,28 +206,29 @@ private slots:
     void unreadableFileLeavesTheTable() {
         QFETCH(QByteArray, bytes);
         QVERIFY(writeBytes(file(), bytes));
-        SpreadGrid grid(nullptr, HolidayRows, HolidayCols);
-        setUpHolidayTable(grid);
-        putHoliday(grid, 1, "2027-05-01", "", "011", "typed before");
-        const auto before = tableDump(grid);
+        ScheduleBook book(DataDrive);
+        putHoliday(book.holidays(), 1, "2027-05-01", "", "011", "typed before");
+        const auto before = tableDump(book.holidays());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot load .*HOLIDAY.DAT"));
-        QVERIFY(loadHolidays(grid, DataDrive));
-        QCOMPARE(tableDump(grid), before);
+        QVERIFY(holidayProblem(book.loadAtStartUp()));
+        QCOMPARE(tableDump(book.holidays()), before);
     }
 
+    // The Save button with the schedule folder gone: the holidays have a box of
+    // their own, after those of the schedule files.
     void failedSaveShowsItsOwnBox() {
         QVERIFY(QDir(drive.filePath("QUELMARK")).removeRecursively());
-        SpreadGrid grid(nullptr, HolidayRows, HolidayCols);
-        setUpHolidayTable(grid);
-        putHoliday(grid, 1, "2027-05-01", "", "011", "May Day");
+        ScheduleBook book(DataDrive);
+        putHoliday(book.holidays(), 1, "2027-05-01", "", "011", "May Day");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot save .*HOLIDAY.DAT"));
-        QVERIFY(!saveHolidays(grid, DataDrive));
-        QCOMPARE(boxes.texts(), QStringList{"Error Saving Holidays"});
+        QVERIFY(!saveSchedules(book));
+        QCOMPARE(boxes.texts(), (QStringList{"Error Saving Schedule", "Error Saving Schedule",
+                                             "Error Saving Holidays"}));
     }
 
     void leavingSortsByFromAndNamesBackwardRows() {
-        SpreadGrid grid(nullptr, HolidayRows, HolidayCols);
-        setUpHolidayTable(grid);
+        TestGrid grid(HolidayRows, HolidayCols);
+        setUpHolidayTable(grid.cells());
         putHoliday(grid, 1, "2027-08-02", "2027-08-13", "011", "Shutdown");
         putHoliday(grid, 3, "2027-05-10", "2027-05-01", "011", "Backwards");
         putHoliday(grid, 4, "2026-12-24", "2027-01-02", "111", "Christmas");
@@ -248,8 +256,8 @@ private slots:
     }
 
     void insertedRowSilencesBothTables() {
-        SpreadGrid grid(nullptr, HolidayRows, HolidayCols);
-        setUpHolidayTable(grid);
+        TestGrid grid(HolidayRows, HolidayCols);
+        setUpHolidayTable(grid.cells());
         putHoliday(grid, 1, "2027-05-01", "", "100", "May Day");
         grid.setCurrentIndex(grid.model()->index(0, 0));
         boxes.answers = {1};

@@ -1,5 +1,6 @@
 #include "ScheduleTestSupport.h"
 #include "ScriptedPresenter.h"
+#include "TestGrid.h"
 #include "common/EventPump.h"
 #include "schedule/ScheduleEditing.h"
 
@@ -37,8 +38,8 @@ private slots:
     }
 
     void sortOrdersByTimeWithEmptyRowsLast() {
-        SpreadGrid grid;
-        setUpScheduleTable(grid, ScheduleKind::Buzzer);
+        TestGrid grid;
+        setUpScheduleTable(grid.cells(), ScheduleKind::Buzzer);
         putRow(grid, 2, "12:00", "#####", "1111111", "noon first");
         putRow(grid, 4, "08:00", "1 SEC", "1111100", "morning");
         putRow(grid, 5, "12:00", "##-##", "0000011", "noon second");
@@ -68,8 +69,8 @@ private slots:
     void countStopsAtFirstBlankAction() {
         QFETCH(QStringList, actions);
         QFETCH(int, count);
-        SpreadGrid grid;
-        setUpScheduleTable(grid, ScheduleKind::Buzzer);
+        TestGrid grid;
+        setUpScheduleTable(grid.cells(), ScheduleKind::Buzzer);
         // Every row has a time, so the sort keeps them in place.
         for (int row = 1; row <= ScheduleRows; ++row)
             grid.cells().setCellText(row, TimeCol,
@@ -83,8 +84,8 @@ private slots:
     }
 
     void formattingTouchesOnlyTimeAndDays() {
-        SpreadGrid grid;
-        setUpScheduleTable(grid, ScheduleKind::Aux);
+        TestGrid grid;
+        setUpScheduleTable(grid.cells(), ScheduleKind::Aux);
         putRow(grid, 7, "07:00", "ALB", "0000000", "keep");
         grid.cells().setCellFormat(7, TimeCol, CellFormat::text());
         grid.setRow(7);
@@ -103,8 +104,8 @@ private slots:
     }
     void ctrlDelRemovesCursorRow() {
         QFETCH(ScheduleKind, kind);
-        SpreadGrid grid;
-        setUpScheduleTable(grid, kind);
+        TestGrid grid;
+        setUpScheduleTable(grid.cells(), kind);
         fillTen(grid);
         // The last row holds an odd leftover that the deletion pushes out of place.
         grid.cells().setCellFormat(ScheduleRows, TimeCol, CellFormat::text());
@@ -131,8 +132,8 @@ private slots:
     }
 
     void ctrlInsInsertsEmptyLineAtCursor() {
-        SpreadGrid grid;
-        setUpScheduleTable(grid, ScheduleKind::Buzzer);
+        TestGrid grid;
+        setUpScheduleTable(grid.cells(), ScheduleKind::Buzzer);
         fillTen(grid);
         const QStringList formerFive = rowTexts(grid, 5);
         putCursor(grid, 5);
@@ -155,8 +156,8 @@ private slots:
     }
 
     void insertRefusedWhenLastRowHoldsAnItem() {
-        SpreadGrid grid;
-        setUpScheduleTable(grid, ScheduleKind::Aux);
+        TestGrid grid;
+        setUpScheduleTable(grid.cells(), ScheduleKind::Aux);
         fillTen(grid);
         putRow(grid, ScheduleRows, "23:00", "OFF", "1111111", "last item");
         putCursor(grid, 5);
@@ -179,8 +180,8 @@ private slots:
     void cancelChangesNothing() {
         QFETCH(int, key);
         QFETCH(QString, question);
-        SpreadGrid grid;
-        setUpScheduleTable(grid, ScheduleKind::Buzzer);
+        TestGrid grid;
+        setUpScheduleTable(grid.cells(), ScheduleKind::Buzzer);
         fillTen(grid);
         // Rows a formatting would change, to show that none ran.
         for (int row : {5, ScheduleRows}) {
@@ -213,8 +214,8 @@ private slots:
     void otherShiftStatesDoNothing() {
         QFETCH(int, key);
         QFETCH(int, shift);
-        SpreadGrid grid;
-        setUpScheduleTable(grid, ScheduleKind::Buzzer);
+        TestGrid grid;
+        setUpScheduleTable(grid.cells(), ScheduleKind::Buzzer);
         fillTen(grid);
         putCursor(grid, 5);
         const auto before = tableDump(grid);
@@ -227,8 +228,8 @@ private slots:
     }
 
     void rowCommandsNeedACursor() {
-        SpreadGrid grid;
-        setUpScheduleTable(grid, ScheduleKind::Buzzer);
+        TestGrid grid;
+        setUpScheduleTable(grid.cells(), ScheduleKind::Buzzer);
         fillTen(grid);
         const auto before = tableDump(grid);
         for (int key : {KeyDelete, KeyInsert}) {
@@ -248,7 +249,7 @@ private slots:
     }
     void f1ListsTheKeysWithAnyModifiers() {
         QFETCH(int, shift);
-        SpreadGrid grid;
+        TestGrid grid;
         int KeyCode = KeyF1, Shift = shift;
         handleScheduleKeyDown(grid, KeyCode, Shift);
         QCOMPARE(boxes.boxes.size(), 1);
@@ -261,8 +262,8 @@ private slots:
 
     // The whole way from a key press on the table to the handler.
     void keyPressOnTheGridReachesTheHandler() {
-        SpreadGrid grid;
-        setUpScheduleTable(grid, ScheduleKind::Buzzer);
+        TestGrid grid;
+        setUpScheduleTable(grid.cells(), ScheduleKind::Buzzer);
         fillTen(grid);
         connect(&grid, &SpreadGrid::KeyDown, &grid,
                 [&grid](int& KeyCode, int& Shift) { handleScheduleKeyDown(grid, KeyCode, Shift); });

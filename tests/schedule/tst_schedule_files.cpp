@@ -1,12 +1,13 @@
 #include "ScheduleTestSupport.h"
 #include "common/Clock.h"
+#include "schedule/SpreadFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
-// The grid's own file format: CSV in UTF-8, saved atomically. Loading takes what
+// A table's file format: CSV in UTF-8, saved atomically. Loading takes what
 // spreadsheet programs write, row by row; a file that cannot be read changes nothing.
 class TestScheduleFiles : public QObject {
     Q_OBJECT
@@ -15,16 +16,16 @@ private:
 
     QString path(const QString& name) const { return folder.filePath(name); }
 
-    static void fillEveryCellKind(SpreadGrid& grid, ScheduleKind kind) {
+    static void fillEveryCellKind(SpreadModel& table, ScheduleKind kind) {
         const bool buzzer = kind == ScheduleKind::Buzzer;
-        putRow(grid, 1, "06:00", buzzer ? "#####" : "ON", "1111100", "Start, \"early\" shift");
+        putRow(table, 1, "06:00", buzzer ? "#####" : "ON", "1111100", "Start, \"early\" shift");
         // rows 2 and 3 stay empty between filled rows
-        putRow(grid, 4, "07:05", buzzer ? "7 SEC" : "ALB", "0000000", "Line one\r\nLine two");
-        putRow(grid, 5, "09:30", "typed action", "1010101",
+        putRow(table, 4, "07:05", buzzer ? "7 SEC" : "ALB", "0000000", "Line one\r\nLine two");
+        putRow(table, 5, "09:30", "typed action", "1010101",
                QStringLiteral("Kaffeepause – Grüße, 休憩"));
-        putRow(grid, 6, "", "", "0110110", "no time, only a note\nwith LF");
-        putRow(grid, 7, "12:00", buzzer ? "15 SEC" : "OFF", "1111111", " padded ");
-        putRow(grid, ScheduleRows, "23:59", buzzer ? "#-#-#" : "ALA", "0000001",
+        putRow(table, 6, "", "", "0110110", "no time, only a note\nwith LF");
+        putRow(table, 7, "12:00", buzzer ? "15 SEC" : "OFF", "1111111", " padded ");
+        putRow(table, ScheduleRows, "23:59", buzzer ? "#-#-#" : "ALA", "0000001",
                "\"quoted\",\"twice\"");
     }
 
@@ -38,17 +39,17 @@ private slots:
     }
     void roundTripKeepsEveryCell() {
         QFETCH(ScheduleKind, kind);
-        SpreadGrid saved;
-        setUpScheduleTable(saved, kind);
+        ScheduleTable saved(kind);
+        SpreadFile savedFile(saved);
         fillEveryCellKind(saved, kind);
         const QString file = path(QStringLiteral("roundtrip-%1.csv").arg(int(kind)));
-        QVERIFY2(saved.SaveToFile(file, true), qPrintable(saved.lastFileError()));
+        QVERIFY2(savedFile.save(file), qPrintable(savedFile.lastError()));
 
-        SpreadGrid loaded;
-        setUpScheduleTable(loaded, kind);
-        loaded.cells().setCellText(2, DescriptionCol, "to be replaced");
-        QVERIFY2(loaded.LoadFromFile(file), qPrintable(loaded.lastFileError()));
-        QCOMPARE(loaded.MaxRows(), ScheduleRows);
+        ScheduleTable loaded(kind);
+        SpreadFile loadedFile(loaded);
+        loaded.setCellText(2, DescriptionCol, "to be replaced");
+        QVERIFY2(loadedFile.load(file), qPrintable(loadedFile.lastError()));
+        QCOMPARE(loaded.maxRows(), ScheduleRows);
         QCOMPARE(tableDump(loaded), tableDump(saved));
 
         // Plain enough to read in any spreadsheet program.
@@ -72,20 +73,20 @@ private slots:
             "\r\n";
         const QString file = path("spreadsheet.csv");
         QVERIFY(writeBytes(file, bytes));
-        SpreadGrid grid;
-        setUpScheduleTable(grid, ScheduleKind::Buzzer);
-        QVERIFY2(grid.LoadFromFile(file), qPrintable(grid.lastFileError()));
-        QCOMPARE(grid.MaxRows(), 3);
-        QCOMPARE(rowTexts(grid, 1), (QStringList{"07:30", "##-##", "1", "1", "1", "1", "1", "0",
-                                                 "0", "Break, short"}));
-        QCOMPARE(rowTexts(grid, 2), (QStringList{"", "", "0", "0", "0", "0", "0", "0", "0", ""}));
-        QCOMPARE(rowTexts(grid, 3), (QStringList{"16:45", "3 SEC", "1", "0", "1", "0", "1", "0",
-                                                 "1", "two\r\nlines"}));
+        ScheduleTable table(ScheduleKind::Buzzer);
+        SpreadFile tableFile(table);
+        QVERIFY2(tableFile.load(file), qPrintable(tableFile.lastError()));
+        QCOMPARE(table.maxRows(), 3);
+        QCOMPARE(rowTexts(table, 1), (QStringList{"07:30", "##-##", "1", "1", "1", "1", "1", "0",
+                                                  "0", "Break, short"}));
+        QCOMPARE(rowTexts(table, 2), (QStringList{"", "", "0", "0", "0", "0", "0", "0", "0", ""}));
+        QCOMPARE(rowTexts(table, 3), (QStringList{"16:45", "3 SEC", "1", "0", "1", "0", "1", "0",
+                                                  "1", "two\r\nlines"}));
         // The rows the caller adds back are fresh schedule rows.
-        grid.setMaxRows(ScheduleRows);
-        QCOMPARE(rowTexts(grid, ScheduleRows),
+        table.setMaxRows(ScheduleRows);
+        QCOMPARE(rowTexts(table, ScheduleRows),
                  (QStringList{"", "", "1", "1", "1", "1", "1", "1", "1", ""}));
-        QCOMPARE(grid.cells().cell(ScheduleRows, TimeCol).format.kind, CellKind::Time);
+        QCOMPARE(table.cell(ScheduleRows, TimeCol).format.kind, CellKind::Time);
     }
 
     // Header texts that saving and loading must keep as they are.
@@ -102,15 +103,15 @@ private slots:
 
     void headerTextSurvivesRoundTrip() {
         QFETCH(QString, header);
-        SpreadGrid saved;
-        setUpScheduleTable(saved, ScheduleKind::Buzzer);
-        saved.cells().setCellText(0, TimeCol, header);
+        ScheduleTable saved(ScheduleKind::Buzzer);
+        SpreadFile savedFile(saved);
+        saved.setCellText(0, TimeCol, header);
         const QString file = path(QStringLiteral("header-%1.csv").arg(QTest::currentDataTag()));
-        QVERIFY2(saved.SaveToFile(file), qPrintable(saved.lastFileError()));
-        SpreadGrid loaded;
-        setUpScheduleTable(loaded, ScheduleKind::Buzzer);
-        QVERIFY2(loaded.LoadFromFile(file), qPrintable(loaded.lastFileError()));
-        QCOMPARE(loaded.cellText(0, TimeCol), header);
+        QVERIFY2(savedFile.save(file), qPrintable(savedFile.lastError()));
+        ScheduleTable loaded(ScheduleKind::Buzzer);
+        SpreadFile loadedFile(loaded);
+        QVERIFY2(loadedFile.load(file), qPrintable(loadedFile.lastError()));
+        QCOMPARE(loaded.cell(0, TimeCol).text, header);
     }
 
     void unreadableFileLeavesTableUnchanged_data() {
@@ -144,15 +145,15 @@ private slots:
         QFETCH(QByteArray, bytes);
         const QString file = path(QStringLiteral("bad-%1.csv").arg(QTest::currentDataTag()));
         QVERIFY(writeBytes(file, bytes));
-        SpreadGrid grid;
-        setUpScheduleTable(grid, ScheduleKind::Buzzer);
-        putRow(grid, 3, "10:00", "#####", "1100110", "keep me");
-        const auto before = tableDump(grid);
-        QVERIFY(!grid.LoadFromFile(file));
-        QVERIFY(!grid.lastFileError().isEmpty());
-        QCOMPARE(grid.lastLoadOutcome(), SpreadGrid::LoadOutcome::Refused);
-        QCOMPARE(tableDump(grid), before);
-        QVERIFY(grid.keepsBeforeSave(file));
+        ScheduleTable table(ScheduleKind::Buzzer);
+        SpreadFile tableFile(table);
+        putRow(table, 3, "10:00", "#####", "1100110", "keep me");
+        const auto before = tableDump(table);
+        QVERIFY(!tableFile.load(file));
+        QVERIFY(!tableFile.lastError().isEmpty());
+        QCOMPARE(tableFile.lastLoadOutcome(), SpreadFile::LoadOutcome::Refused);
+        QCOMPARE(tableDump(table), before);
+        QVERIFY(tableFile.keepsBeforeSave(file));
     }
 
     // One bad line between two good ones: the good rows load, in order, and the bad
@@ -210,19 +211,19 @@ private slots:
                                      middle +
                                      "\r\n"
                                      "17:00,##-##,0,0,0,0,0,1,1,last\r\n"));
-        SpreadGrid grid;
-        setUpScheduleTable(grid, ScheduleKind::Buzzer);
-        QVERIFY(grid.LoadFromFile(file));
-        QCOMPARE(grid.lastLoadOutcome(), SpreadGrid::LoadOutcome::Partial);
-        QCOMPARE(grid.lastLoadLeftOut().size(), 1);
-        QCOMPARE(grid.lastLoadLeftOut().front().line, line);
-        QVERIFY2(grid.lastLoadLeftOut().front().reason.contains(reason),
-                 qPrintable(grid.lastLoadLeftOut().front().reason));
-        QCOMPARE(rowTexts(grid, 1).constLast(), QStringLiteral("first"));
-        QCOMPARE(rowTexts(grid, grid.MaxRows()),
+        ScheduleTable table(ScheduleKind::Buzzer);
+        SpreadFile tableFile(table);
+        QVERIFY(tableFile.load(file));
+        QCOMPARE(tableFile.lastLoadOutcome(), SpreadFile::LoadOutcome::Partial);
+        QCOMPARE(tableFile.lastLoadLeftOut().size(), 1);
+        QCOMPARE(tableFile.lastLoadLeftOut().front().line, line);
+        QVERIFY2(tableFile.lastLoadLeftOut().front().reason.contains(reason),
+                 qPrintable(tableFile.lastLoadLeftOut().front().reason));
+        QCOMPARE(rowTexts(table, 1).constLast(), QStringLiteral("first"));
+        QCOMPARE(rowTexts(table, table.maxRows()),
                  (QStringList{"17:00", "##-##", "0", "0", "0", "0", "0", "1", "1", "last"}));
-        QCOMPARE(grid.lastLoadLine(grid.MaxRows()), line + 1);
-        QVERIFY(grid.keepsBeforeSave(file));
+        QCOMPARE(tableFile.lastLoadLine(table.maxRows()), line + 1);
+        QVERIFY(tableFile.keepsBeforeSave(file));
     }
 
     void spreadsheetTimesLoad_data() {
@@ -260,11 +261,11 @@ private slots:
         const QString file = path(QStringLiteral("time-%1.csv").arg(QTest::currentDataTag()));
         QVERIFY(writeBytes(file, "TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\n\"" +
                                      written.toUtf8() + "\",#####,1,1,1,1,1,0,0,x\n"));
-        SpreadGrid grid;
-        setUpScheduleTable(grid, ScheduleKind::Buzzer);
-        QVERIFY(grid.LoadFromFile(file));
-        QCOMPARE(grid.lastLoadOutcome(), SpreadGrid::LoadOutcome::Complete);
-        QCOMPARE(grid.cellText(1, TimeCol), loaded);
+        ScheduleTable table(ScheduleKind::Buzzer);
+        SpreadFile tableFile(table);
+        QVERIFY(tableFile.load(file));
+        QCOMPARE(tableFile.lastLoadOutcome(), SpreadFile::LoadOutcome::Complete);
+        QCOMPARE(table.cell(1, TimeCol).text, loaded);
     }
 
     void spreadsheetTicksLoad_data() {
@@ -283,11 +284,11 @@ private slots:
         QVERIFY(
             writeBytes(file, "TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\r\n08:00,#####," +
                                  written + ",x\r\n"));
-        SpreadGrid grid;
-        setUpScheduleTable(grid, ScheduleKind::Buzzer);
-        QVERIFY(grid.LoadFromFile(file));
-        QCOMPARE(grid.lastLoadOutcome(), SpreadGrid::LoadOutcome::Complete);
-        QCOMPARE(rowTexts(grid, 1).mid(FirstDayCol - 1, 7).join(QString()), loaded);
+        ScheduleTable table(ScheduleKind::Buzzer);
+        SpreadFile tableFile(table);
+        QVERIFY(tableFile.load(file));
+        QCOMPARE(tableFile.lastLoadOutcome(), SpreadFile::LoadOutcome::Complete);
+        QCOMPARE(rowTexts(table, 1).mid(FirstDayCol - 1, 7).join(QString()), loaded);
     }
 
     // The same two rows as a spreadsheet program may write them: the table they give
@@ -320,20 +321,20 @@ private slots:
         QFETCH(QByteArray, bytes);
         const QString file = path(QStringLiteral("layout-%1.csv").arg(QTest::currentDataTag()));
         QVERIFY(writeBytes(file, bytes));
-        SpreadGrid grid;
-        setUpScheduleTable(grid, ScheduleKind::Buzzer);
-        QVERIFY2(grid.LoadFromFile(file), qPrintable(grid.lastFileError()));
-        QCOMPARE(grid.lastLoadOutcome(), SpreadGrid::LoadOutcome::Complete);
-        QCOMPARE(grid.MaxRows(), 2);
-        QCOMPARE(rowTexts(grid, 0), scheduleHeaders(ScheduleKind::Buzzer));
-        QCOMPARE(rowTexts(grid, 1), (QStringList{"00:00", "#####", "1", "0", "0", "0", "0", "0",
-                                                 "1", "Night, \"late\"; shift"}));
-        QCOMPARE(rowTexts(grid, 2),
+        ScheduleTable table(ScheduleKind::Buzzer);
+        SpreadFile tableFile(table);
+        QVERIFY2(tableFile.load(file), qPrintable(tableFile.lastError()));
+        QCOMPARE(tableFile.lastLoadOutcome(), SpreadFile::LoadOutcome::Complete);
+        QCOMPARE(table.maxRows(), 2);
+        QCOMPARE(rowTexts(table, 0), scheduleHeaders(ScheduleKind::Buzzer));
+        QCOMPARE(rowTexts(table, 1), (QStringList{"00:00", "#####", "1", "0", "0", "0", "0", "0",
+                                                  "1", "Night, \"late\"; shift"}));
+        QCOMPARE(rowTexts(table, 2),
                  (QStringList{"12:30", "15 SEC", "1", "1", "1", "1", "1", "0", "0", "two\nlines"}));
 
-        grid.setMaxRows(2);
+        table.setMaxRows(2);
         const QString saved = path(QStringLiteral("saved-%1.csv").arg(QTest::currentDataTag()));
-        QVERIFY(grid.SaveToFile(saved));
+        QVERIFY(tableFile.save(saved));
         QCOMPARE(readBytes(saved),
                  QByteArray("TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\r\n"
                             "00:00,#####,1,0,0,0,0,0,1,\"Night, \"\"late\"\"; "
@@ -353,10 +354,10 @@ private slots:
         const QString kept = file + ".unread-20261214-072955";
         QVERIFY(writeBytes(kept, "an earlier one"));
 
-        SpreadGrid grid;
-        setUpScheduleTable(grid, ScheduleKind::Buzzer);
-        QVERIFY(grid.LoadFromFile(file));
-        QVERIFY(grid.SaveToFile(file));
+        ScheduleTable table(ScheduleKind::Buzzer);
+        SpreadFile tableFile(table);
+        QVERIFY(tableFile.load(file));
+        QVERIFY(tableFile.save(file));
         // The name in use is not overwritten.
         QCOMPARE(readBytes(kept), QByteArray("an earlier one"));
         QCOMPARE(readBytes(kept + "-2"), typed);
@@ -365,7 +366,7 @@ private slots:
 
         // Once saved, the file is the table's own: the next save keeps nothing more.
         clock.advanceMs(5000);
-        QVERIFY(grid.SaveToFile(file));
+        QVERIFY(tableFile.save(file));
         QCOMPARE(QDir(own.path()).entryList(QDir::Files).size(), 3);
     }
 
@@ -374,34 +375,34 @@ private slots:
         const QString file = own.filePath("ALARM.DAT");
         QVERIFY(writeBytes(file, "TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\n"
                                  "7:30 AM,#####,TRUE,1,1,1,1,0,,spreadsheet forms\n"));
-        SpreadGrid grid;
-        setUpScheduleTable(grid, ScheduleKind::Buzzer);
+        ScheduleTable table(ScheduleKind::Buzzer);
+        SpreadFile tableFile(table);
         // A file that was not read once, read completely now, is not kept either.
-        grid.setKeepBeforeSave(file, true);
-        QVERIFY(grid.LoadFromFile(file));
-        QVERIFY(!grid.keepsBeforeSave(file));
-        QVERIFY(grid.SaveToFile(file));
+        tableFile.setKeepBeforeSave(file, true);
+        QVERIFY(tableFile.load(file));
+        QVERIFY(!tableFile.keepsBeforeSave(file));
+        QVERIFY(tableFile.save(file));
         QCOMPARE(QDir(own.path()).entryList(QDir::Files), QStringList{"ALARM.DAT"});
     }
 
     void missingFileLeavesTableUnchanged() {
-        SpreadGrid grid;
-        setUpScheduleTable(grid, ScheduleKind::Aux);
-        putRow(grid, 1, "10:00", "ON", "1100110", "keep me");
-        const auto before = tableDump(grid);
-        QVERIFY(!grid.LoadFromFile(path("nowhere.csv")));
-        QVERIFY(!grid.lastFileError().isEmpty());
-        QCOMPARE(grid.lastLoadOutcome(), SpreadGrid::LoadOutcome::Missing);
-        QCOMPARE(tableDump(grid), before);
-        QVERIFY(!grid.keepsBeforeSave(path("nowhere.csv")));
+        ScheduleTable table(ScheduleKind::Aux);
+        SpreadFile tableFile(table);
+        putRow(table, 1, "10:00", "ON", "1100110", "keep me");
+        const auto before = tableDump(table);
+        QVERIFY(!tableFile.load(path("nowhere.csv")));
+        QVERIFY(!tableFile.lastError().isEmpty());
+        QCOMPARE(tableFile.lastLoadOutcome(), SpreadFile::LoadOutcome::Missing);
+        QCOMPARE(tableDump(table), before);
+        QVERIFY(!tableFile.keepsBeforeSave(path("nowhere.csv")));
     }
 
     void saveIntoMissingFolderFailsWithoutMakingIt() {
-        SpreadGrid grid;
-        setUpScheduleTable(grid, ScheduleKind::Buzzer);
+        ScheduleTable table(ScheduleKind::Buzzer);
+        SpreadFile tableFile(table);
         const QString missing = path("no-such-folder");
-        QVERIFY(!grid.SaveToFile(missing + "/ALARM.DAT", true));
-        QVERIFY(!grid.lastFileError().isEmpty());
+        QVERIFY(!tableFile.save(missing + "/ALARM.DAT"));
+        QVERIFY(!tableFile.lastError().isEmpty());
         QVERIFY(!QFileInfo::exists(missing));
     }
 
@@ -409,17 +410,18 @@ private slots:
         const QString file = path("readonly.csv");
         QVERIFY(writeBytes(file, "old contents\r\n"));
         QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-        SpreadGrid grid;
-        setUpScheduleTable(grid, ScheduleKind::Buzzer);
-        QVERIFY(!grid.SaveToFile(file, true));
-        QVERIFY(!grid.lastFileError().isEmpty());
+        ScheduleTable table(ScheduleKind::Buzzer);
+        SpreadFile tableFile(table);
+        QVERIFY(!tableFile.save(file));
+        QVERIFY(!tableFile.lastError().isEmpty());
         QCOMPARE(readBytes(file), QByteArray("old contents\r\n"));
     }
 
     void saveOntoFolderFails() {
         QVERIFY(QDir(folder.path()).mkpath("a-folder"));
-        SpreadGrid grid;
-        QVERIFY(!grid.SaveToFile(path("a-folder"), true));
+        ScheduleTable table(ScheduleKind::Buzzer);
+        SpreadFile tableFile(table);
+        QVERIFY(!tableFile.save(path("a-folder")));
         QVERIFY(QFileInfo(path("a-folder")).isDir());
     }
 
@@ -427,14 +429,14 @@ private slots:
         QTemporaryDir own;
         const QString file = own.filePath("ALARM.DAT");
         QVERIFY(writeBytes(file, QByteArray(5000, 'x')));
-        SpreadGrid grid;
-        setUpScheduleTable(grid, ScheduleKind::Buzzer);
-        QVERIFY(grid.SaveToFile(file, true));
-        QVERIFY(grid.lastFileError().isEmpty());
+        ScheduleTable table(ScheduleKind::Buzzer);
+        SpreadFile tableFile(table);
+        QVERIFY(tableFile.save(file));
+        QVERIFY(tableFile.lastError().isEmpty());
         QVERIFY(!readBytes(file).contains('x'));
         QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ALARM.DAT"});
     }
 };
 
-QTEST_MAIN(TestScheduleFiles)
+QTEST_GUILESS_MAIN(TestScheduleFiles)
 #include "tst_schedule_files.moc"

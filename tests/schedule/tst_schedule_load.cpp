@@ -1,8 +1,11 @@
 #include "ScheduleTestSupport.h"
 #include "ScriptedPresenter.h"
+#include "TestGrid.h"
 #include "common/AlarmCode.h"
+#include "schedule/ScheduleBook.h"
 #include "schedule/ScheduleEditing.h"
-#include "schedule/ScheduleFiles.h"
+#include "schedule/ScheduleSave.h"
+#include "schedule/SpreadFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -64,20 +67,29 @@ class TestScheduleLoad : public QObject {
         return path + QStringLiteral(": rows were not in time order; sorted on load");
     }
 
+    // The book as the program makes it, with its two schedule tables by their
+    // grids' names.
     struct Tables {
-        SpreadGrid Grid;
-        SpreadGrid AGrid;
-        Tables() {
-            setUpScheduleTable(Grid, ScheduleKind::Buzzer);
-            setUpScheduleTable(AGrid, ScheduleKind::Aux);
+        ScheduleBook book{QStringLiteral("L:")};
+        SpreadModel& Grid = book.table(ScheduleKind::Buzzer);
+        SpreadModel& AGrid = book.table(ScheduleKind::Aux);
+        SpreadModel& of(ScheduleKind kind) { return book.table(kind); }
+    };
+    // The tables as the window's grids show them.
+    struct Grids {
+        TestGrid Grid;
+        TestGrid AGrid;
+        Grids() {
+            setUpScheduleTable(Grid.cells(), ScheduleKind::Buzzer);
+            setUpScheduleTable(AGrid.cells(), ScheduleKind::Aux);
         }
         SpreadGrid& of(ScheduleKind kind) { return kind == ScheduleKind::Buzzer ? Grid : AGrid; }
     };
 
-    static QStringList times(const SpreadGrid& grid, int rows) {
+    static QStringList times(const SpreadModel& table, int rows) {
         QStringList texts;
         for (int row = 1; row <= rows; ++row)
-            texts << grid.cellText(row, TimeCol);
+            texts << table.cell(row, TimeCol).text;
         return texts;
     }
     // The TIME field of the first `rows` data lines of a saved file.
@@ -167,8 +179,7 @@ private slots:
 
         Tables loaded;
         ScheduleLog log;
-        const ScheduleLoadReport report =
-            loadSchedulesAtStartUp(loaded.Grid, loaded.AGrid, DataDrive);
+        const ScheduleLoadReport report = loaded.book.loadAtStartUp();
         QCOMPARE(log.count(sortedLine(path)), sorted ? 1 : 0);
         QCOMPARE(TestScheduleLoad::times(loaded.of(kind), int(times.size())), times);
         QCOMPARE(report.displayText("READY."), display);
@@ -176,23 +187,23 @@ private slots:
         QVERIFY(boxes.boxes.isEmpty()); // loading never asks
 
         // The order is the one leaving the table gives.
-        Tables left;
-        QVERIFY(left.of(kind).LoadFromFile(path));
+        Grids left;
+        QVERIFY(SpreadFile(left.of(kind).cells()).load(path));
         left.of(kind).setMaxRows(ScheduleRows);
         sortAndCountSchedule(left.of(kind));
         QCOMPARE(tableDump(loaded.of(kind)), tableDump(left.of(kind)));
 
         // Leaving the table tells the operator, once.
         QList<SameMinutePair> told;
-        tellSameMinuteRows(loaded.of(kind).cells(), told);
-        tellSameMinuteRows(loaded.of(kind).cells(), told);
+        tellSameMinuteRows(loaded.of(kind), told);
+        tellSameMinuteRows(loaded.of(kind), told);
         QCOMPARE(boxes.texts(), box.isEmpty() ? QStringList{} : QStringList{box});
         if (!box.isEmpty())
             QCOMPARE(boxes.boxes.front().style, qm::BoxStyle::Critical);
 
         // Save writes what the table shows: the sorted order.
         boxes.boxes.clear();
-        QVERIFY(saveSchedules(loaded.Grid, loaded.AGrid, DataDrive));
+        QVERIFY(saveSchedules(loaded.book));
         QCOMPARE(savedTimes(path, int(times.size())), times);
     }
 
@@ -204,15 +215,15 @@ private slots:
         putRow(saved.Grid, 2, "06:00", "##-##", "0000010", "Saturday");
         putRow(saved.Grid, 3, "12:00", "5 SEC", "1111100", "Lunch, \"canteen\"");
         putRow(saved.Grid, 6, "", "", "1111111", "a note on its own row");
-        QVERIFY(saved.Grid.SaveToFile(fileOf(ScheduleKind::Buzzer)));
+        QVERIFY(SpreadFile(saved.Grid).save(fileOf(ScheduleKind::Buzzer)));
         const QByteArray bytes = readBytes(fileOf(ScheduleKind::Buzzer));
 
         Tables loaded;
         ScheduleLog log;
-        loadSchedulesAtStartUp(loaded.Grid, loaded.AGrid, DataDrive);
+        loaded.book.loadAtStartUp();
         QCOMPARE(tableDump(loaded.Grid), tableDump(saved.Grid));
         QCOMPARE(log.lines().filter("sorted on load"), QStringList{});
-        QVERIFY(loaded.Grid.SaveToFile(fileOf(ScheduleKind::Buzzer)));
+        QVERIFY(SpreadFile(loaded.Grid).save(fileOf(ScheduleKind::Buzzer)));
         QCOMPARE(readBytes(fileOf(ScheduleKind::Buzzer)), bytes);
     }
 
@@ -226,7 +237,7 @@ private slots:
                            header(ScheduleKind::Aux) + "18:00,OFF" + row + "06:00,ON" + row));
         Tables t;
         ScheduleLog log;
-        reloadSchedules(t.Grid, t.AGrid, DataDrive);
+        t.book.reload();
         QCOMPARE(log.count(sortedLine(fileOf(ScheduleKind::Buzzer))), 1);
         QCOMPARE(log.count(sortedLine(fileOf(ScheduleKind::Aux))), 1);
         QCOMPARE(times(t.Grid, 3), (QStringList{"07:00", "08:00", "09:00"}));
@@ -240,20 +251,20 @@ private slots:
         putRow(t.Grid, 1, "06:00", "#####", "1111100", "");
         putRow(t.Grid, 2, "06:00", "##-##", "1111100", "");
         QList<SameMinutePair> told;
-        QVERIFY(tellSameMinuteRows(t.Grid.cells(), told));
-        QVERIFY(!tellSameMinuteRows(t.Grid.cells(), told)); // nothing changed
+        QVERIFY(tellSameMinuteRows(t.Grid, told));
+        QVERIFY(!tellSameMinuteRows(t.Grid, told)); // nothing changed
         putRow(t.Grid, 3, "12:00", "#####", "1111100", "");
         putRow(t.Grid, 4, "12:00", "1 SEC", "0000100", "");
-        QVERIFY(tellSameMinuteRows(t.Grid.cells(), told)); // a new pair: both named
+        QVERIFY(tellSameMinuteRows(t.Grid, told)); // a new pair: both named
         QCOMPARE(boxes.texts().last(),
                  QStringLiteral("Rows 1 And 2 Fall In The Same Minute. Only Row 1 Sounds.\r\n"
                                 "Rows 3 And 4 Fall In The Same Minute. Only Row 3 Sounds."));
-        t.Grid.cells().setCellText(4, TimeCol, "12:01");
-        QVERIFY(!tellSameMinuteRows(t.Grid.cells(), told)); // one mended, no news
-        t.Grid.cells().setCellText(2, TimeCol, "06:01");
-        QVERIFY(!tellSameMinuteRows(t.Grid.cells(), told));
-        t.Grid.cells().setCellText(2, TimeCol, "06:00");
-        QVERIFY(tellSameMinuteRows(t.Grid.cells(), told)); // back again
+        t.Grid.setCellText(4, TimeCol, "12:01");
+        QVERIFY(!tellSameMinuteRows(t.Grid, told)); // one mended, no news
+        t.Grid.setCellText(2, TimeCol, "06:01");
+        QVERIFY(!tellSameMinuteRows(t.Grid, told));
+        t.Grid.setCellText(2, TimeCol, "06:00");
+        QVERIFY(tellSameMinuteRows(t.Grid, told)); // back again
         QCOMPARE(boxes.boxes.size(), 3);
     }
 };

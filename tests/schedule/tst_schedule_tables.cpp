@@ -1,18 +1,21 @@
 #include "ScheduleTestSupport.h"
 #include "ScriptedPresenter.h"
+#include "TestGrid.h"
 #include "common/AlarmCode.h"
 #include "common/Clock.h"
 #include "common/EventPump.h"
 #include "schedule/HolidayCalendar.h"
-#include "schedule/HolidayTable.h"
-#include "schedule/ScheduleFiles.h"
+#include "schedule/ScheduleBook.h"
+#include "schedule/ScheduleGrids.h"
+#include "schedule/ScheduleSave.h"
+#include "schedule/SpreadFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
-// Set-up, start-up load, refresh and save of the two schedule tables on a data
-// drive that is a temporary folder.
+// Set-up, start-up load, refresh and save of the two schedule tables of the
+// schedule book on a data drive that is a temporary folder.
 class TestScheduleTables : public QObject {
     Q_OBJECT
 private:
@@ -24,13 +27,12 @@ private:
     QString buzzerFile() const { return scheduleFilePath(DataDrive, ScheduleKind::Buzzer); }
     QString auxFile() const { return scheduleFilePath(DataDrive, ScheduleKind::Aux); }
 
+    // The book as the program makes it, with its two schedule tables by their
+    // grids' names.
     struct Tables {
-        SpreadGrid Grid;
-        SpreadGrid AGrid;
-        Tables() {
-            setUpScheduleTable(Grid, ScheduleKind::Buzzer);
-            setUpScheduleTable(AGrid, ScheduleKind::Aux);
-        }
+        ScheduleBook book{QStringLiteral("T:")};
+        SpreadModel& Grid = book.table(ScheduleKind::Buzzer);
+        SpreadModel& AGrid = book.table(ScheduleKind::Aux);
     };
 
 private slots:
@@ -79,8 +81,9 @@ private slots:
         QFETCH(QStringList, choices);
         QCOMPARE(scheduleChoiceList(kind), choiceText);
 
-        SpreadGrid grid;
-        setUpScheduleTable(grid, kind);
+        TestGrid grid;
+        setUpScheduleTable(grid.cells(), kind);
+        setUpScheduleGrid(grid);
         QCOMPARE(rowTexts(grid, 0), headers);
         for (int row : {1, 60, ScheduleRows}) {
             const SpreadModel& cells = grid.cells();
@@ -108,31 +111,31 @@ private slots:
 
     void firstStartWithoutFilesShowsEmptyTablesAndNoBox() {
         Tables t;
-        loadSchedulesAtStartUp(t.Grid, t.AGrid, DataDrive);
-        QCOMPARE(t.Grid.MaxRows(), ScheduleRows);
-        QCOMPARE(t.AGrid.MaxRows(), ScheduleRows);
+        t.book.loadAtStartUp();
+        QCOMPARE(t.Grid.maxRows(), ScheduleRows);
+        QCOMPARE(t.AGrid.maxRows(), ScheduleRows);
         QCOMPARE(rowTexts(t.Grid, 0).at(1), QStringLiteral("Alarm"));
         QCOMPARE(rowTexts(t.AGrid, 0).at(1), QStringLiteral("O/C"));
-        QCOMPARE(t.Grid.DataRowCnt(), 0);
+        QCOMPARE(t.Grid.lastRowWithData(), 0);
         QVERIFY(boxes.boxes.isEmpty());
     }
 
     void startUpWritesAlarmHeaderBackButRefreshDoesNot() {
         {
             Tables t;
-            t.Grid.cells().setCellText(0, ActionCol, "Pattern");
-            t.AGrid.cells().setCellText(0, ActionCol, "Relay");
-            QVERIFY(t.Grid.SaveToFile(buzzerFile()));
-            QVERIFY(t.AGrid.SaveToFile(auxFile()));
+            t.Grid.setCellText(0, ActionCol, "Pattern");
+            t.AGrid.setCellText(0, ActionCol, "Relay");
+            QVERIFY(SpreadFile(t.Grid).save(buzzerFile()));
+            QVERIFY(SpreadFile(t.AGrid).save(auxFile()));
         }
         Tables started;
-        loadSchedulesAtStartUp(started.Grid, started.AGrid, DataDrive);
-        QCOMPARE(started.Grid.cellText(0, ActionCol), QStringLiteral("Alarm"));
-        QCOMPARE(started.AGrid.cellText(0, ActionCol), QStringLiteral("Relay"));
+        started.book.loadAtStartUp();
+        QCOMPARE(started.Grid.cell(0, ActionCol).text, QStringLiteral("Alarm"));
+        QCOMPARE(started.AGrid.cell(0, ActionCol).text, QStringLiteral("Relay"));
 
-        reloadSchedules(started.Grid, started.AGrid, DataDrive);
-        QCOMPARE(started.Grid.cellText(0, ActionCol), QStringLiteral("Pattern"));
-        QCOMPARE(started.AGrid.cellText(0, ActionCol), QStringLiteral("Relay"));
+        started.book.reload();
+        QCOMPARE(started.Grid.cell(0, ActionCol).text, QStringLiteral("Pattern"));
+        QCOMPARE(started.AGrid.cell(0, ActionCol).text, QStringLiteral("Relay"));
         QVERIFY(boxes.boxes.isEmpty());
     }
 
@@ -146,25 +149,25 @@ private slots:
                          .toUtf8();
         QVERIFY(writeBytes(buzzerFile(), bytes));
         Tables t;
-        loadSchedulesAtStartUp(t.Grid, t.AGrid, DataDrive);
-        QCOMPARE(t.Grid.MaxRows(), ScheduleRows);
-        QCOMPARE(t.Grid.cellText(ScheduleRows, DescriptionCol), QStringLiteral("row 120"));
-        QCOMPARE(t.Grid.cellText(1, TimeCol), QStringLiteral("00:01"));
+        t.book.loadAtStartUp();
+        QCOMPARE(t.Grid.maxRows(), ScheduleRows);
+        QCOMPARE(t.Grid.cell(ScheduleRows, DescriptionCol).text, QStringLiteral("row 120"));
+        QCOMPARE(t.Grid.cell(1, TimeCol).text, QStringLiteral("00:01"));
     }
 
     void refreshReplacesUnsavedEdits() {
         Tables t;
         putRow(t.Grid, 1, "08:00", "#####", "1111100", "saved buzzer");
         putRow(t.AGrid, 1, "08:05", "ON", "1111100", "saved aux");
-        QVERIFY(t.Grid.SaveToFile(buzzerFile()));
-        QVERIFY(t.AGrid.SaveToFile(auxFile()));
+        QVERIFY(SpreadFile(t.Grid).save(buzzerFile()));
+        QVERIFY(SpreadFile(t.AGrid).save(auxFile()));
         const auto savedGrid = tableDump(t.Grid);
         const auto savedAGrid = tableDump(t.AGrid);
 
         putRow(t.Grid, 1, "09:00", "##-##", "0000011", "unsaved");
         putRow(t.Grid, 2, "10:00", "1 SEC", "1000000", "unsaved too");
         putRow(t.AGrid, 3, "11:00", "OFF", "0000000", "unsaved aux");
-        reloadSchedules(t.Grid, t.AGrid, DataDrive);
+        t.book.reload();
         QCOMPARE(tableDump(t.Grid), savedGrid);
         QCOMPARE(tableDump(t.AGrid), savedAGrid);
     }
@@ -177,7 +180,7 @@ private slots:
         putRow(t.AGrid, 1, "08:05", "ON", "1111100", "on screen");
         const auto beforeGrid = tableDump(t.Grid);
         const auto beforeAGrid = tableDump(t.AGrid);
-        reloadSchedules(t.Grid, t.AGrid, DataDrive);
+        t.book.reload();
         QCOMPARE(tableDump(t.Grid), beforeGrid);
         QCOMPARE(tableDump(t.AGrid), beforeAGrid);
         QVERIFY(boxes.boxes.isEmpty());
@@ -214,22 +217,22 @@ private slots:
         {
             Tables good;
             putRow(good.AGrid, 1, "08:05", "ON", "1111100", "fan");
-            QVERIFY(good.AGrid.SaveToFile(auxFile()));
+            QVERIFY(SpreadFile(good.AGrid).save(auxFile()));
         }
         qm::TestClock clock(QDateTime(QDate(2026, 12, 14), QTime(7, 29, 55)));
         qm::ScopedClock useClock(clock);
 
         Tables t;
-        const ScheduleLoadReport report = loadSchedulesAtStartUp(t.Grid, t.AGrid, DataDrive);
+        const ScheduleLoadReport report = t.book.loadAtStartUp();
         QCOMPARE(report.complete(), !problem);
         QCOMPARE(report.displayText("READY."),
                  problem ? QStringLiteral("SCHEDULE FILE PROBLEM: ALARM.DAT") : "READY.");
         QVERIFY(boxes.boxes.isEmpty());
-        QCOMPARE(t.Grid.MaxRows(), ScheduleRows);
-        QCOMPARE(t.Grid.cellText(1, TimeCol), firstTime);
-        QCOMPARE(t.AGrid.cellText(1, DescriptionCol), QStringLiteral("fan"));
+        QCOMPARE(t.Grid.maxRows(), ScheduleRows);
+        QCOMPARE(t.Grid.cell(1, TimeCol).text, firstTime);
+        QCOMPARE(t.AGrid.cell(1, DescriptionCol).text, QStringLiteral("fan"));
 
-        QVERIFY(saveSchedules(t.Grid, t.AGrid, DataDrive));
+        QVERIFY(saveSchedules(t.book));
         const QString kept = buzzerFile() + ".unread-20261214-072955";
         QCOMPARE(QFile::exists(kept), problem);
         if (problem)
@@ -244,7 +247,7 @@ private slots:
         QVERIFY(writeBytes(auxFile(), "TIME,O/C,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\n"
                                       "25:00,ON,1,1,1,1,1,0,0,x\n"));
         Tables t;
-        const ScheduleLoadReport started = loadSchedulesAtStartUp(t.Grid, t.AGrid, DataDrive);
+        const ScheduleLoadReport started = t.book.loadAtStartUp();
         QCOMPARE(started.displayText("READY."),
                  QStringLiteral("SCHEDULE FILE PROBLEM: ALARM.DAT, ALARMAUX.DAT"));
 
@@ -254,12 +257,12 @@ private slots:
                                          "06:00,#####,1,1,1,1,1,0,0,x\n"));
         QVERIFY(writeBytes(auxFile(), "TIME,O/C,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\n"
                                       "05:00 PM,ON,1,1,1,1,1,0,0,x\n"));
-        const ScheduleLoadReport refreshed = reloadSchedules(t.Grid, t.AGrid, DataDrive);
+        const ScheduleLoadReport refreshed = t.book.reload();
         QVERIFY(refreshed.complete());
         QCOMPARE(refreshed.displayText(started.displayText("READY.")), QStringLiteral("READY."));
         QCOMPARE(refreshed.displayText("3 Scheduled Items."), QStringLiteral("3 Scheduled Items."));
-        QCOMPARE(t.AGrid.cellText(1, TimeCol), QStringLiteral("17:00"));
-        QVERIFY(saveSchedules(t.Grid, t.AGrid, DataDrive));
+        QCOMPARE(t.AGrid.cell(1, TimeCol).text, QStringLiteral("17:00"));
+        QVERIFY(saveSchedules(t.book));
         QCOMPARE(QDir(drive.filePath("QUELMARK")).entryList(QDir::Files),
                  (QStringList{"ALARM.DAT", "ALARMAUX.DAT"}));
     }
@@ -270,14 +273,14 @@ private slots:
         putRow(t.AGrid, 1, "08:05", "ALA", "1111100", "fan");
         QStringList order;
         qm::ScopedEventHook hook([&] { order << "events"; });
-        QVERIFY(saveSchedules(t.Grid, t.AGrid, DataDrive));
+        QVERIFY(saveSchedules(t.book));
         QCOMPARE(order, QStringList{"events"});
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes.front().text, QStringLiteral("Schedule Saved"));
         QCOMPARE(boxes.boxes.front().style, qm::BoxStyle::Exclamation);
 
         Tables back;
-        reloadSchedules(back.Grid, back.AGrid, DataDrive);
+        back.book.reload();
         QCOMPARE(tableDump(back.Grid), tableDump(t.Grid));
         QCOMPARE(tableDump(back.AGrid), tableDump(t.AGrid));
     }
@@ -285,7 +288,7 @@ private slots:
     void saveIntoMissingFolderShowsTwoErrors() {
         QVERIFY(QDir(drive.filePath("QUELMARK")).removeRecursively());
         Tables t;
-        QVERIFY(!saveSchedules(t.Grid, t.AGrid, DataDrive));
+        QVERIFY(!saveSchedules(t.book));
         QCOMPARE(boxes.texts(), (QStringList{"Error Saving Schedule", "Error Saving Schedule"}));
         for (const auto& box : boxes.boxes)
             QCOMPARE(box.style, qm::BoxStyle::Critical);
@@ -297,12 +300,11 @@ private slots:
         QVERIFY(QFile::setPermissions(buzzerFile(), QFileDevice::ReadOwner));
         Tables t;
         putRow(t.AGrid, 1, "08:05", "OFF", "1111100", "fan off");
-        QVERIFY(!saveSchedules(t.Grid, t.AGrid, DataDrive));
+        QVERIFY(!saveSchedules(t.book));
         QCOMPARE(boxes.texts(), QStringList{"Error Saving Schedule"});
         QCOMPARE(readBytes(buzzerFile()), QByteArray("kept\r\n"));
-        SpreadGrid back;
-        setUpScheduleTable(back, ScheduleKind::Aux);
-        QVERIFY(back.LoadFromFile(auxFile()));
+        ScheduleTable back(ScheduleKind::Aux);
+        QVERIFY(SpreadFile(back).load(auxFile()));
         QCOMPARE(rowTexts(back, 1).last(), QStringLiteral("fan off"));
         QFile::setPermissions(buzzerFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
@@ -331,12 +333,11 @@ private slots:
                 QVERIFY(QFile::setPermissions(QDir(folder).filePath(name), QFileDevice::ReadOwner));
         }
         Tables t;
-        SpreadGrid HGrid(nullptr, HolidayRows, HolidayCols);
-        setUpHolidayTable(HGrid);
+        SpreadModel& HGrid = t.book.holidays();
         putRow(t.Grid, 1, "08:00", "#####", "1111100", "lunch");
         putRow(t.AGrid, 1, "08:05", "ALA", "1111100", "fan");
-        HGrid.cells().setCellText(1, HolidayFromCol, "2027-05-01");
-        HGrid.cells().setCellText(1, HolidayDescriptionCol, "May Day");
+        HGrid.setCellText(1, HolidayFromCol, "2027-05-01");
+        HGrid.setCellText(1, HolidayDescriptionCol, "May Day");
 
         QStringList onDiskAtFirstBox;
         boxes.whileOpen = [&] {
@@ -347,7 +348,7 @@ private slots:
                                                 ? QStringLiteral(" old")
                                                 : QStringLiteral(" new"));
         };
-        saveSchedules(t.Grid, t.AGrid, DataDrive, &HGrid);
+        saveSchedules(t.book);
         boxes.whileOpen = nullptr;
         QCOMPARE(boxes.texts(), texts);
         QStringList expected;
@@ -365,7 +366,7 @@ private slots:
         QVERIFY(writeBytes(auxFile(), "kept\r\n"));
         QVERIFY(QFile::setPermissions(auxFile(), QFileDevice::ReadOwner));
         Tables t;
-        QVERIFY(!saveSchedules(t.Grid, t.AGrid, DataDrive));
+        QVERIFY(!saveSchedules(t.book));
         QCOMPARE(boxes.texts(), (QStringList{"Schedule Saved", "Error Saving Schedule"}));
         QCOMPARE(readBytes(auxFile()), QByteArray("kept\r\n"));
         QFile::setPermissions(auxFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -1,4 +1,4 @@
-#include "schedule/SpreadGrid.h"
+#include "TestGrid.h"
 #include "schedule/SpreadModel.h"
 
 #include <QtTest>
@@ -8,7 +8,7 @@ class TestSpreadGridCore : public QObject {
     Q_OBJECT
 private slots:
     void blockPutsReachEveryAddressedCellAndNewRows() {
-        SpreadGrid grid(nullptr, 5, 10);
+        TestGrid grid(5, 10);
         grid.setRow(-1);
         grid.setCol(3);
         grid.setCol2(9);
@@ -28,7 +28,7 @@ private slots:
     }
 
     void sortKeepsEqualTimesInOrderAndEmptyRowsLast() {
-        SpreadGrid grid(nullptr, 5, 10);
+        TestGrid grid(5, 10);
         grid.setRow(-1);
         grid.setCol(1);
         grid.setCellType(CellFormat::time());
@@ -50,8 +50,35 @@ private slots:
         QCOMPARE(order, (QStringList{"b", "a", "c", "e1", "e2"}));
     }
 
+    // The grid shows a table that others change as a whole (the schedule book's
+    // loads, a sort): the cursor stays on its cell position, as a classic grid's
+    // does, while the table still has that row.
+    void cursorStaysWhenItsTableIsReplaced_data() {
+        QTest::addColumn<int>("rowsAfter"); // data rows after the change; 0: a sort
+        QTest::addColumn<int>("activeRow");
+        QTest::newRow("sorted") << 0 << 3;
+        QTest::newRow("loaded, as many rows") << 5 << 3;
+        QTest::newRow("loaded, fewer rows") << 3 << 3;
+        QTest::newRow("loaded without the cursor's row") << 2 << 0;
+    }
+    void cursorStaysWhenItsTableIsReplaced() {
+        QFETCH(int, rowsAfter);
+        QFETCH(int, activeRow);
+        TestGrid grid(5, 10);
+        for (int row = 1; row <= 5; ++row)
+            grid.cells().setCellText(row, 1, QStringLiteral("%1:00").arg(20 - row));
+        grid.setCurrentIndex(grid.model()->index(2, 1));
+        if (rowsAfter == 0)
+            QVERIFY(grid.cells().sortRows(1, 5, 1, true));
+        else
+            grid.cells().replaceAll(QList<QStringList>(rowsAfter + 1, QStringList(10)));
+        QCOMPARE(grid.ActiveRow(), activeRow);
+        if (activeRow > 0)
+            QCOMPARE(grid.currentIndex().column(), 1);
+    }
+
     void insertRefusedWhenLastRowHoldsData() {
-        SpreadGrid grid(nullptr, 3, 10);
+        TestGrid grid(3, 10);
         grid.cells().setCellText(3, 10, "keep me");
         grid.setRow(1);
         QVERIFY(!grid.setAction(SpreadGrid::ActionInsertRow));
@@ -79,7 +106,7 @@ private slots:
     void timeCellsHoldOnlyValidTimes() {
         QFETCH(QString, typed);
         QFETCH(QString, stored);
-        SpreadGrid grid(nullptr, 2, 10);
+        TestGrid grid(2, 10);
         grid.setRow(-1);
         grid.setCol(1);
         grid.setCellType(CellFormat::time());

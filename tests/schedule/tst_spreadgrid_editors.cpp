@@ -1,4 +1,6 @@
 #include "ScheduleTestSupport.h"
+#include "TestGrid.h"
+#include "schedule/ScheduleGrids.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,11 +20,12 @@ private:
         QLineEdit* other;
         explicit Window(ScheduleKind kind = ScheduleKind::Buzzer) {
             auto* layout = new QVBoxLayout(&window);
-            grid = new SpreadGrid(&window);
+            grid = new TestGrid(ScheduleRows, ScheduleCols, &window);
             other = new QLineEdit(&window);
             layout->addWidget(grid);
             layout->addWidget(other);
-            setUpScheduleTable(*grid, kind);
+            setUpScheduleTable(grid->cells(), kind);
+            setUpScheduleGrid(*grid);
             window.resize(900, 600);
             window.show();
             window.activateWindow();

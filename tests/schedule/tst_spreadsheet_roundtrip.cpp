@@ -1,6 +1,6 @@
 #include "ScheduleTestSupport.h"
 #include "SchedulerFixture.h"
-#include "schedule/ScheduleFiles.h"
+#include "schedule/ScheduleBook.h"
 
 #include <QDir>
 #include <QLoggingCategory>
@@ -45,10 +45,10 @@ class TestSpreadsheetRoundTrip : public QObject {
 
     QString drive(const QString& letter) const { return work.filePath("drive_" + letter); }
 
-    static QList<QStringList> texts(const SpreadGrid& grid) {
+    static QList<QStringList> texts(const SpreadModel& table) {
         QList<QStringList> rows;
-        for (int row = 0; row <= grid.MaxRows(); ++row)
-            rows << rowTexts(grid, row);
+        for (int row = 0; row <= table.maxRows(); ++row)
+            rows << rowTexts(table, row);
         return rows;
     }
 
@@ -99,18 +99,17 @@ private slots:
                                      "(./test installs it)");
 
         SchedulerRig rig(at(13, "23:59:50"));
-        SpreadGrid Grid, AGrid;
-        rig.scheduler.setTables(&Grid.cells(), &AGrid.cells());
-        setUpScheduleTable(Grid, ScheduleKind::Buzzer);
-        setUpScheduleTable(AGrid, ScheduleKind::Aux);
+        ScheduleBook book("S:");
+        SpreadModel& Grid = book.table(ScheduleKind::Buzzer);
+        SpreadModel& AGrid = book.table(ScheduleKind::Aux);
+        rig.scheduler.setTables(&Grid, &AGrid);
         int buzzerRow = 0, auxRow = 0;
         for (const Item& item : items())
             putRow(item.buzzer ? Grid : AGrid, item.buzzer ? ++buzzerRow : ++auxRow, item.time,
                    item.action, item.days, item.description);
         QVERIFY(QDir().mkpath(drive("s") + "/QUELMARK"));
         qputenv("QUELLMARK_DRIVE_S", drive("s").toLocal8Bit());
-        QVERIFY(Grid.SaveToFile(scheduleFilePath("S:", ScheduleKind::Buzzer)));
-        QVERIFY(AGrid.SaveToFile(scheduleFilePath("S:", ScheduleKind::Aux)));
+        QVERIFY(book.save().allSaved());
         originalBuzzer = texts(Grid);
         originalAux = texts(AGrid);
 
@@ -167,11 +166,11 @@ private slots:
                 out + (kind == ScheduleKind::Buzzer ? "/ALARM.csv" : "/ALARMAUX.csv"), target));
         }
         SchedulerRig rig(at(13, "23:59:50"));
-        SpreadGrid Grid, AGrid;
-        rig.scheduler.setTables(&Grid.cells(), &AGrid.cells());
-        setUpScheduleTable(Grid, ScheduleKind::Buzzer);
-        setUpScheduleTable(AGrid, ScheduleKind::Aux);
-        const ScheduleLoadReport report = loadSchedulesAtStartUp(Grid, AGrid, "L:");
+        ScheduleBook book("L:");
+        const SpreadModel& Grid = book.table(ScheduleKind::Buzzer);
+        const SpreadModel& AGrid = book.table(ScheduleKind::Aux);
+        rig.scheduler.setTables(&Grid, &AGrid);
+        const ScheduleLoadReport report = book.loadAtStartUp();
         QVERIFY2(report.complete(), qPrintable(report.displayText({})));
         QCOMPARE(texts(Grid), originalBuzzer);
         QCOMPARE(texts(AGrid), originalAux);

@@ -1,4 +1,4 @@
-// qm-save-probe: drives the schedule tables' own load and save code for the
+// qm-save-probe: drives the schedule book's own load and save code for the
 // kill tests, which stop it (or the program) with SIGKILL in the middle of saves.
 //
 //   qm-save-probe write <folder> <A|B>   writes both schedule files with schedule A or B
@@ -13,12 +13,12 @@
 // <folder> is the QUELMARK folder itself. Exit codes: 0 done, 1 a file differs from
 // every reference, 2 a file does not load, 3 usage or a failed save.
 
-#include "schedule/ScheduleFiles.h"
+#include "schedule/ScheduleBook.h"
 #include "schedule/ScheduleTables.h"
-#include "schedule/SpreadGrid.h"
+#include "schedule/SpreadFile.h"
 #include "schedule/SpreadModel.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
 #include <QTextStream>
@@ -39,21 +39,28 @@ QString filePath(const QString& folder, ScheduleKind kind) {
     return QDir(folder).filePath(fileName(kind));
 }
 
-std::unique_ptr<SpreadGrid> freshTable(ScheduleKind kind) {
-    auto grid = std::make_unique<SpreadGrid>();
-    setUpScheduleTable(*grid, kind);
-    return grid;
+// One schedule table with its file, shaped as the book shapes it.
+struct Table {
+    explicit Table(ScheduleKind kind) : cells(ScheduleRows, ScheduleCols) {
+        setUpScheduleTable(cells, kind);
+    }
+    SpreadModel cells;
+    SpreadFile file{cells};
+};
+
+std::unique_ptr<Table> freshTable(ScheduleKind kind) {
+    return std::make_unique<Table>(kind);
 }
 
 // Two plainly different schedules of the same size; B moves every time, changes
 // the actions and day boxes and quotes its descriptions.
-void fillSchedule(SpreadGrid& grid, ScheduleKind kind, QChar variant) {
+void fillSchedule(Table& table, ScheduleKind kind, QChar variant) {
     static const QStringList buzzer{"#####", "##-##", "#-#-#", "3 SEC", "5 SEC", "15 SEC"};
     static const QStringList aux{"ON", "OFF", "ALA", "ALB"};
     const QStringList& actions = kind == ScheduleKind::Buzzer ? buzzer : aux;
     const bool b = variant == QLatin1Char('B');
     const int filled = b ? 110 : 96;
-    SpreadModel& cells = grid.cells();
+    SpreadModel& cells = table.cells;
     for (int row = 1; row <= ScheduleRows; ++row) {
         const bool used = row <= filled;
         const int minutes = 5 * 60 + row * (b ? 9 : 11);
@@ -75,31 +82,32 @@ void fillSchedule(SpreadGrid& grid, ScheduleKind kind, QChar variant) {
     }
 }
 
-QList<QStringList> tableTexts(const SpreadGrid& grid) {
+QList<QStringList> tableTexts(const Table& table) {
+    const SpreadModel& cells = table.cells;
     QList<QStringList> rows;
-    for (int row = 0; row <= grid.MaxRows(); ++row) {
+    for (int row = 0; row <= cells.maxRows(); ++row) {
         QStringList texts;
-        for (int col = 1; col <= grid.MaxCols(); ++col)
-            texts << grid.cellText(row, col);
+        for (int col = 1; col <= cells.maxCols(); ++col)
+            texts << cells.cell(row, col).text;
         rows << texts;
     }
     return rows;
 }
 
-bool saveTable(SpreadGrid& grid, const QString& path) {
-    if (grid.SaveToFile(path, true))
+bool saveTable(Table& table, const QString& path) {
+    if (table.file.save(path))
         return true;
     std::fprintf(stderr, "cannot save %s: %s\n", qPrintable(path),
-                 qPrintable(grid.lastFileError()));
+                 qPrintable(table.file.lastError()));
     return false;
 }
 
 int writeBoth(const QString& folder, QChar variant) {
     QDir().mkpath(folder);
     for (const ScheduleKind kind : Kinds) {
-        auto grid = freshTable(kind);
-        fillSchedule(*grid, kind, variant);
-        if (!saveTable(*grid, filePath(folder, kind)))
+        auto table = freshTable(kind);
+        fillSchedule(*table, kind, variant);
+        if (!saveTable(*table, filePath(folder, kind)))
             return 3;
     }
     return 0;
@@ -107,7 +115,7 @@ int writeBoth(const QString& folder, QChar variant) {
 
 // Load, change, save, like an operator's edit and Save, as fast as it goes.
 int saveLoop(const QString& folder) {
-    std::array<std::unique_ptr<SpreadGrid>, 2> grids{freshTable(Kinds[0]), freshTable(Kinds[1])};
+    std::array<std::unique_ptr<Table>, 2> tables{freshTable(Kinds[0]), freshTable(Kinds[1])};
     std::array<QList<QStringList>, 2> scheduleA;
     for (int i = 0; i < 2; ++i) {
         auto a = freshTable(Kinds[i]);
@@ -118,16 +126,16 @@ int saveLoop(const QString& folder) {
     std::fflush(stdout);
     for (quint64 round = 0;; ++round) {
         for (int i = 0; i < 2; ++i) {
-            SpreadGrid& grid = *grids[i];
+            Table& table = *tables[i];
             const QString path = filePath(folder, Kinds[i]);
-            if (!grid.LoadFromFile(path)) {
+            if (!table.file.load(path)) {
                 std::fprintf(stderr, "cannot load %s: %s\n", qPrintable(path),
-                             qPrintable(grid.lastFileError()));
+                             qPrintable(table.file.lastError()));
                 return 2;
             }
-            const bool isA = tableTexts(grid) == scheduleA[i];
-            fillSchedule(grid, Kinds[i], isA ? QLatin1Char('B') : QLatin1Char('A'));
-            if (!saveTable(grid, path))
+            const bool isA = tableTexts(table) == scheduleA[i];
+            fillSchedule(table, Kinds[i], isA ? QLatin1Char('B') : QLatin1Char('A'));
+            if (!saveTable(table, path))
                 return 3;
         }
     }
@@ -137,17 +145,17 @@ int checkBoth(const QString& folder, const QStringList& references) {
     int result = 0;
     for (const ScheduleKind kind : Kinds) {
         const QString path = filePath(folder, kind);
-        auto grid = freshTable(kind);
-        if (!grid->LoadFromFile(path)) {
+        auto table = freshTable(kind);
+        if (!table->file.load(path)) {
             std::printf("%s does not load: %s\n", qPrintable(path),
-                        qPrintable(grid->lastFileError()));
+                        qPrintable(table->file.lastError()));
             return 2;
         }
-        const QList<QStringList> loaded = tableTexts(*grid);
+        const QList<QStringList> loaded = tableTexts(*table);
         QString matched;
         for (const QString& reference : references) {
             auto ref = freshTable(kind);
-            if (ref->LoadFromFile(filePath(reference, kind)) && tableTexts(*ref) == loaded) {
+            if (ref->file.load(filePath(reference, kind)) && tableTexts(*ref) == loaded) {
                 matched = reference;
                 break;
             }
@@ -163,17 +171,21 @@ int checkBoth(const QString& folder, const QStringList& references) {
 }
 
 int canonical(const QString& from, const QString& to) {
-    // loadSchedulesAtStartUp wants the drive; the folder's parent is it.
+    // The book wants the drive; the folder's parent is it.
     const QString drive = QDir(from).absoluteFilePath(QStringLiteral(".."));
     qputenv("QUELLMARK_DRIVE_C", QDir::cleanPath(drive).toLocal8Bit());
-    auto buzzer = freshTable(ScheduleKind::Buzzer);
-    auto aux = freshTable(ScheduleKind::Aux);
-    loadSchedulesAtStartUp(*buzzer, *aux, QStringLiteral("C:"));
+    ScheduleBook book(QStringLiteral("C:"));
+    book.loadAtStartUp();
     QDir().mkpath(to);
-    return saveTable(*buzzer, filePath(to, ScheduleKind::Buzzer)) &&
-                   saveTable(*aux, filePath(to, ScheduleKind::Aux))
-               ? 0
-               : 3;
+    for (const ScheduleKind kind : Kinds) {
+        SpreadFile file(book.table(kind));
+        if (!file.save(filePath(to, kind))) {
+            std::fprintf(stderr, "cannot save %s: %s\n", qPrintable(filePath(to, kind)),
+                         qPrintable(file.lastError()));
+            return 3;
+        }
+    }
+    return 0;
 }
 
 int usage() {
@@ -185,7 +197,7 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const QString mode = args.value(0);
     if (mode == QLatin1String("write") && args.size() == 3 &&
