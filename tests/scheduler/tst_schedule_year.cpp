@@ -2,6 +2,8 @@
 
 #include "common/EventPump.h"
 #include "schedule/HolidayCalendar.h"
+#include "schedule/ScheduleBook.h"
+#include "schedule/ScheduleTables.h"
 
 #include <QLoggingCategory>
 #include <QTimeZone>
@@ -115,16 +117,6 @@ std::optional<QString> silenced(const QList<Holiday>& holidays, const QDate& day
     return std::nullopt;
 }
 
-// The file's text into the holidays table, field by field (no quoted fields here).
-void fillHolidays(SpreadModel& table, const QByteArray& file) {
-    const QList<QByteArray> lines = file.trimmed().split('\n');
-    for (int row = 1; row < lines.size(); ++row) {
-        const QList<QByteArray> fields = lines[row].trimmed().split(',');
-        for (int col = 1; col <= fields.size(); ++col)
-            table.setCellText(row, col, QString::fromUtf8(fields[col - 1]));
-    }
-}
-
 // Wall-clock minutes, counted from the start of the Julian calendar: free of time
 // zones, so a minute a clock change repeats counts once and one it skips is there.
 qint64 wallMinute(const QDateTime& t) {
@@ -150,9 +142,32 @@ void setZone(const char* zone) {
     tzset();
 }
 
-void fill(SpreadModel& table, const QList<Item>& items) {
-    for (int r = 0; r < items.size(); ++r)
-        putItem(table, r + 1, items[r].time, items[r].action, items[r].days);
+// A schedule file as a spreadsheet user leaves it: the rows out of time order (the
+// latest time first, as when rows are added at the bottom), while rows that share a
+// time keep their order, so the same row still goes out.
+QByteArray scheduleFile(ScheduleKind kind, const QList<Item>& items) {
+    QList<QList<Item>> byTime;
+    for (const Item& item : items) {
+        if (byTime.isEmpty() || byTime.last().first().time != item.time)
+            byTime.append(QList<Item>{});
+        byTime.last().append(item);
+    }
+    std::reverse(byTime.begin(), byTime.end());
+    QByteArray file = scheduleHeaders(kind).join(u',').toUtf8() + "\r\n";
+    for (const QList<Item>& group : byTime)
+        for (const Item& item : group) {
+            QStringList fields{item.time, item.action};
+            for (const QChar day : item.days)
+                fields << QString(day);
+            fields << QStringLiteral("row of %1").arg(item.time);
+            file += fields.join(u',').toUtf8() + "\r\n";
+        }
+    return file;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // A row of a table as the tables hold it once loaded, read straight from the cells.
@@ -283,15 +298,26 @@ private slots:
             QDateTime(QDate(2027, 3, 27), QTime(13, 0, 20));
 
         SchedulerRig rig(QDateTime(QDate(2026, 12, 31), QTime(23, 58, 30)));
-        // The tables as loaded. The expectation reads the rows back from the tables,
-        // so tables filled from a file in any row order fit here as well.
-        fill(*rig.Grid, BuzzerItems);
-        fill(*rig.AGrid, oneItemAux ? OneItem : AuxItems);
-        const QList<Row> buzzerRows = rowsOf(*rig.Grid);
-        const QList<Row> auxRows = rowsOf(*rig.AGrid);
-        SpreadModel holidayTable(HolidayRows, HolidayCols);
-        fillHolidays(holidayTable, HolidayFile);
-        rig.scheduler.setHolidays(&holidayTable);
+        // The tables as the program loads them at start-up: from the plant's files,
+        // whose rows are out of time order, into the schedule book, which puts them
+        // in order. The expectation reads the rows back from the loaded tables.
+        QTemporaryDir drive;
+        QVERIFY(QDir(drive.path()).mkpath(QStringLiteral("QUELMARK")));
+        qputenv("QUELLMARK_DRIVE_Y", QFile::encodeName(drive.path()));
+        const QString folder = drive.path() + QStringLiteral("/QUELMARK/");
+        QVERIFY(writeFile(folder + "ALARM.DAT", scheduleFile(ScheduleKind::Buzzer, BuzzerItems)));
+        QVERIFY(writeFile(folder + "ALARMAUX.DAT",
+                          scheduleFile(ScheduleKind::Aux, oneItemAux ? OneItem : AuxItems)));
+        QVERIFY(writeFile(folder + "HOLIDAY.DAT", HolidayFile));
+        ScheduleBook book(QStringLiteral("Y:"));
+        QVERIFY(book.loadAtStartUp().complete());
+        rig.scheduler.setTables(&book.table(ScheduleKind::Buzzer), &book.table(ScheduleKind::Aux));
+        rig.scheduler.setHolidays(&book.holidays());
+        const QList<Row> buzzerRows = rowsOf(book.table(ScheduleKind::Buzzer));
+        const QList<Row> auxRows = rowsOf(book.table(ScheduleKind::Aux));
+        QCOMPARE(buzzerRows.size(), BuzzerItems.size());
+        QVERIFY(std::is_sorted(buzzerRows.cbegin(), buzzerRows.cend(),
+                               [](const Row& a, const Row& b) { return a.time < b.time; }));
         const QList<Holiday> holidays = holidaysOf(HolidayFile);
         QCOMPARE(holidays.size(), 6);
         qm::ScopedEventHook noEventLoop([] {});
