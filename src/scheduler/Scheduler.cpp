@@ -116,10 +116,6 @@ void Scheduler::Timer1_Timer() {
 }
 
 void Scheduler::MinuteTimer_Timer() {
-    // Armed again first: whatever this dispatch runs into, the next minute comes. A
-    // firing a little early on the wall clock finds the boundary just ahead and so
-    // fires again on it.
-    minuteTimer.start();
     dispatchDue(qm::clock().now());
 }
 

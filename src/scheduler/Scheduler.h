@@ -107,7 +107,8 @@ public:
     int AuxRow() const { return aux.row; }
     double CommandCount() const { return commandCount; }
 
-    // The minute-aligned dispatch; off unless started.
+    // The minute-aligned dispatch; off unless started. The timer arms itself again
+    // each time it fires.
     void startMinuteTimer() { minuteTimer.start(); }
     void stopMinuteTimer() { minuteTimer.stop(); }
     // When the minute timer fires next, on the program's clock; invalid while off.
@@ -116,7 +117,8 @@ public:
 public slots:
     // One clock tick; Timer1 runs it every 800 ms, start-up once directly.
     void Timer1_Timer();
-    // The minute timer's firing: re-arms it, then the dispatch alone.
+    // The minute timer's firing (the timer is armed again already): the dispatch
+    // alone.
     void MinuteTimer_Timer();
 
 signals:

@@ -1,5 +1,7 @@
 #include "SchedulerFixture.h"
 
+#include "scheduler/MinuteTimer.h"
+
 std::unique_ptr<SpreadModel> makeScheduleTable(int rows) {
     auto table = std::make_unique<SpreadModel>(rows, 10);
     table->setColumnDefaultFormat(1, CellFormat::time());
@@ -27,6 +29,12 @@ void putItem(SpreadModel& table, int row, const QString& time, const QString& ac
 
 QDateTime at(int day, const QString& hhmmss) {
     return QDateTime(QDate(2026, 12, day), QTime::fromString(hhmmss, QStringLiteral("HH:mm:ss")));
+}
+
+void fireMinuteTimer(Scheduler& scheduler) {
+    MinuteTimer* timer = scheduler.findChild<MinuteTimer*>();
+    Q_ASSERT(timer);
+    timer->fire();
 }
 
 SchedulerRig::SchedulerRig(const QDateTime& start, qint16 port) : clock(start) {

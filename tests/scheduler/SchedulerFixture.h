@@ -20,6 +20,10 @@ void putItem(SpreadModel& table, int row, const QString& time, const QString& ac
 // A local date and time: day 14 of December 2026 is a Monday.
 QDateTime at(int day, const QString& hhmmss);
 
+// The minute timer's firing at the test clock's reading, as the timer itself fires:
+// armed again for the next minute, then the dispatch.
+void fireMinuteTimer(Scheduler& scheduler);
+
 // A scheduler on two tables and a test clock, with every label and every sent text
 // recorded.
 struct SchedulerRig {
