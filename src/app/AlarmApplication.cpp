@@ -37,7 +37,6 @@ AlarmApplication::AlarmApplication(QString commandLine, QObject* parent) : QObje
         Timer1.start();
         scheduler.Timer1_Timer();
     });
-    scheduler.setSendCommand([this](const QString& text) { return port.Output(text); });
     scheduler.setLedger(&ledger);
     scheduler.setRelayRestore(relayRestoreWanted());
     connect(&port, &CommPort::OnComm, &replies, &ReplyHandler::CommPort_OnComm);

@@ -49,7 +49,7 @@ private:
     // Beside the history folder, in the application data folder.
     DispatchLedger ledger{QFileInfo(HistoryLog::defaultFolder()).path() + u'/' +
                           DispatchLedger::fileName()};
-    Scheduler scheduler{nullptr, nullptr, this};
+    Scheduler scheduler{port, nullptr, nullptr, this};
     QTimer Timer1{this};
     HistoryLog history{HistoryLog::defaultFolder(), this};
     std::unique_ptr<frmAlarms> mainWindow; // goes first

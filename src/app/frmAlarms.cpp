@@ -92,7 +92,6 @@ frmAlarms::LoadResult frmAlarms::Form_Load() {
         }
         setWindowTitle(StartupTexts::windowCaption(DataDrive, PortNumber, StartupTexts::VersionText,
                                                    qm::clock().now()));
-        scheduler.setPortNumber(PortNumber);
         scheduler.Timer1_Timer();
         setUpScheduleTable(*Grid, ScheduleKind::Buzzer);
         setUpScheduleTable(*AGrid, ScheduleKind::Aux);

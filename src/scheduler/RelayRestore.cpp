@@ -9,6 +9,7 @@
 
 #include "common/CircuitLetters.h"
 #include "common/Clock.h"
+#include "common/LetterLine.h"
 #include "common/Logging.h"
 #include "schedule/SpreadModel.h"
 
@@ -65,7 +66,7 @@ void Scheduler::restoreRelay(const QString& beforeKey, const QString& occasion) 
     const QString letter = leftOn ? CircuitLetters::RelayOn : CircuitLetters::RelayOff;
     QString outcome = QStringLiteral("sent");
     QString detail = QStringLiteral("relay restored");
-    if (portNumber == 0) {
+    if (!line.hasPort()) {
         outcome = QStringLiteral("no port");
     } else if (const qm::WriteOutcome written = send(letter); !written.written) {
         outcome = QStringLiteral("not sent");

@@ -7,6 +7,7 @@
 #include "common/CircuitLetters.h"
 #include "common/Clock.h"
 #include "common/EventPump.h"
+#include "common/LetterLine.h"
 #include "common/Logging.h"
 #include "common/Pause.h"
 #include "schedule/ScheduleKind.h"
@@ -27,8 +28,9 @@ qint64 wallClockMs(const QDateTime& at) {
 }
 } // namespace
 
-Scheduler::Scheduler(const SpreadModel* buzzerTable, const SpreadModel* auxTable, QObject* parent)
-    : QObject(parent), buzzerTable(buzzerTable), auxTable(auxTable) {
+Scheduler::Scheduler(LetterLine& line, const SpreadModel* buzzerTable, const SpreadModel* auxTable,
+                     QObject* parent)
+    : QObject(parent), buzzerTable(buzzerTable), auxTable(auxTable), line(line) {
     connect(&minuteTimer, &MinuteTimer::minuteStarted, this, &Scheduler::MinuteTimer_Timer);
 }
 
@@ -238,12 +240,8 @@ void Scheduler::countDispatch() {
 }
 
 qm::WriteOutcome Scheduler::send(const QString& text) {
-    if (!sendCommand) {
-        qCWarning(lcScheduler) << "no serial link connected; not sent:" << text;
-        return qm::WriteOutcome::notWritten(QStringLiteral("no serial link connected"));
-    }
     try {
-        return sendCommand(text);
+        return line.send(text);
     } catch (const std::exception& error) {
         // A failed write must not end the tick: the schedule goes on with the next item.
         qCWarning(lcScheduler).noquote() << "sending" << text << "failed:" << error.what();
@@ -265,8 +263,9 @@ void Scheduler::Delivery::add(const QString& letters, const qm::WriteOutcome& ou
 // became of them.
 void Scheduler::logDispatch(ScheduleKind kind, const DueRow& item, const QString& nowKey,
                             const QString& letters, const Delivery& delivery) {
+    const bool hasPort = line.hasPort();
     QString outcome;
-    if (portNumber == 0)
+    if (!hasPort)
         outcome = QStringLiteral("not sent, no port");
     else if (letters.isEmpty())
         outcome = QStringLiteral("nothing to send");
@@ -287,9 +286,9 @@ void Scheduler::logDispatch(ScheduleKind kind, const DueRow& item, const QString
         qCWarning(lcScheduler).noquote() << line;
     QString result = QStringLiteral("not sent");
     QString detail = delivery.sent.isEmpty() ? delivery.reason : outcome;
-    if (portNumber == 0 || letters.isEmpty() || delivery.notSent.isEmpty()) {
+    if (!hasPort || letters.isEmpty() || delivery.notSent.isEmpty()) {
         detail.clear();
-        result = portNumber == 0     ? QStringLiteral("no port")
+        result = !hasPort            ? QStringLiteral("no port")
                  : letters.isEmpty() ? QStringLiteral("nothing to send")
                                      : QStringLiteral("sent");
     }
@@ -349,7 +348,7 @@ void Scheduler::sendBuzzer(const DueRow& item, const QString& nowKey) {
     }
     // The letter first: the count and the labels follow it, nothing runs between.
     Delivery delivery;
-    if (portNumber != 0 && !letter->isEmpty())
+    if (line.hasPort() && !letter->isEmpty())
         delivery.add(*letter, send(*letter));
     countDispatch();
     logDispatch(ScheduleKind::Buzzer, item, nowKey, *letter, delivery);
@@ -362,7 +361,7 @@ void Scheduler::sendAux(const DueRow& item, const QString& nowKey) {
     const QList<RelayStep> sequence = relaySequence(action);
     if (sequence.isEmpty()) {
         const QString letter = relayLetter(action);
-        if (portNumber != 0 && !letter.isEmpty())
+        if (line.hasPort() && !letter.isEmpty())
             delivery.add(letter, send(letter));
         logDispatch(ScheduleKind::Aux, item, nowKey, letter, delivery);
         return;
@@ -377,7 +376,8 @@ void Scheduler::sendAux(const DueRow& item, const QString& nowKey) {
         steps.append(step);
         letters += step.letter;
     }
-    if (portNumber != 0)
+    // Without a port the sequence and its waits are skipped.
+    if (line.hasPort())
         CircuitLetters::playRelaySequence(steps, [&](const QString& letter) {
             if (!letter.isEmpty())
                 delivery.add(letter, send(letter));

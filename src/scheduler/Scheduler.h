@@ -13,11 +13,11 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <functional>
 #include <optional>
 
 class SpreadModel;
 class DispatchLedger;
+class LetterLine;
 
 // The clock tick and the dispatch of due schedule items. At the start of every
 // minute the minute timer, and every 800 ms Timer1 through Timer1_Timer(), run the
@@ -28,9 +28,10 @@ class DispatchLedger;
 // item that falls due is told once through itemHandled(). Timer1 also tells the
 // time and is the backstop should the minute timer be late or off.
 //
-// The scheduler reads the two tables' data (SpreadModel), tells what changed through
-// its signals and sends through the installed SendCommand; it knows no widget and
-// no serial port, and needs Qt Core only.
+// The scheduler reads the tables' data (SpreadModel), tells what changed through its
+// signals and sends through the LetterLine it is given (the serial link, which also
+// answers whether there is a port at all); it knows no widget and no serial port,
+// and needs Qt Core only.
 //
 // The letters of the items that fell due go to the line before the dispatch first
 // lets events run: nothing the operator or the circuit starts there (a box, a
@@ -47,11 +48,10 @@ class DispatchLedger;
 class Scheduler : public QObject {
     Q_OBJECT
 public:
-    // Writes one command text to the alarm circuit, unchanged, and says whether it
-    // was written; the dispatch's log line reports that outcome.
-    using SendCommand = std::function<qm::WriteOutcome(const QString&)>;
-
-    explicit Scheduler(const SpreadModel* buzzerTable = nullptr,
+    // `line` takes every letter the scheduler sends, and tells whether a port was
+    // configured at all: without one everything runs but nothing is sent. The line
+    // outlives the scheduler.
+    explicit Scheduler(LetterLine& line, const SpreadModel* buzzerTable = nullptr,
                        const SpreadModel* auxTable = nullptr, QObject* parent = nullptr);
     // The tables read from now on; a missing table reads as an empty one.
     void setTables(const SpreadModel* buzzerTable, const SpreadModel* auxTable);
@@ -59,10 +59,6 @@ public:
     // table's items that fall due send nothing. None: no holidays.
     void setHolidays(const SpreadModel* holidayTable);
 
-    // 0 means no serial port: everything runs but nothing is sent.
-    void setPortNumber(qint16 port) { portNumber = port; }
-    qint16 PortNumber() const { return portNumber; }
-    void setSendCommand(SendCommand send) { sendCommand = std::move(send); }
     // Where the dispatch keeps, across runs, what it has accounted for; none: the
     // start-up accounts nothing.
     void setLedger(DispatchLedger* kept) { ledger = kept; }
@@ -214,8 +210,7 @@ private:
     QPointer<const SpreadModel> buzzerTable;
     QPointer<const SpreadModel> auxTable;
     QPointer<const SpreadModel> holidayTable;
-    SendCommand sendCommand;
-    qint16 portNumber = 0;
+    LetterLine& line;
     bool relayRestore = true;
     DispatchLedger* ledger = nullptr;
     TableState buzzer;
