@@ -2,6 +2,7 @@
 
 #include "WindowRefresh.h"
 #include "common/Clock.h"
+#include "common/ItemOutcome.h"
 #include "common/Logging.h"
 
 #include "print/PrintEngine.h"
@@ -68,13 +69,9 @@ void AlarmApplication::keepHistory() {
         });
     controls.setWriteReport(
         [this](const QString& button, const QString& letters, const qm::WriteOutcome& written) {
-            QString outcome = history::Sent;
-            if (letters.isEmpty())
-                outcome = history::NothingToSend;
-            else if (!written.written)
-                outcome = port.PortOpen() ? history::NotSent : history::NoPort;
             history.append({qm::clock().now(), QStringLiteral("manual"), 0, button, letters,
-                            outcome, written.reason});
+                            qm::outcome::ofWrite(letters, written.written, port.PortOpen()),
+                            written.reason});
         });
 }
 

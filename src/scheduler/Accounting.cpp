@@ -8,6 +8,7 @@
 #include "SchedulerTexts.h"
 
 #include "common/Clock.h"
+#include "common/ItemOutcome.h"
 #include "common/Logging.h"
 #include "schedule/SpreadModel.h"
 
@@ -17,10 +18,6 @@ namespace {
 // A computer that slept for weeks, or a program stopped for a month, lists the
 // items of the last seven days, not every item since.
 constexpr int LongestAccountedDays = 7;
-
-QString missedDetail(bool programRan) {
-    return programRan ? QStringLiteral("clock jumped") : QStringLiteral("program not running");
-}
 } // namespace
 
 void Scheduler::account(ScheduleKind kind, const QString& dueKey, const QDateTime& when, int row,
@@ -53,8 +50,7 @@ void Scheduler::accountRowsKeptBack(ScheduleKind kind, const QList<JudgedRow>& j
                        .arg(dueKey, scheduleLogName(kind))
                        .arg(j.due.row)
                        .arg(live ? QStringLiteral("today") : QStringLiteral("its day"));
-            account(kind, dueKey, at, j.due.row, j.due.action, {}, QStringLiteral("not ticked"),
-                    {});
+            account(kind, dueKey, at, j.due.row, j.due.action, {}, qm::outcome::NotTicked, {});
             break;
         case RowOutcome::Holiday:
             qCInfo(lcScheduler).noquote()
@@ -66,7 +62,7 @@ void Scheduler::accountRowsKeptBack(ScheduleKind kind, const QList<JudgedRow>& j
                 holidayShown = true;
                 emit statusTextChanged(QStringLiteral("HOLIDAY ") + holiday->description);
             }
-            account(kind, dueKey, at, j.due.row, j.due.action, {}, QStringLiteral("holiday"),
+            account(kind, dueKey, at, j.due.row, j.due.action, {}, qm::outcome::Holiday,
                     holiday->description);
             break;
         case RowOutcome::SameMinute:
@@ -78,8 +74,8 @@ void Scheduler::accountRowsKeptBack(ScheduleKind kind, const QList<JudgedRow>& j
                        .arg(j.due.row)
                        .arg(action)
                        .arg(j.goingRow);
-            account(kind, dueKey, at, j.due.row, j.due.action, {}, QStringLiteral("not sent"),
-                    QStringLiteral("same minute as row %1").arg(j.goingRow));
+            account(kind, dueKey, at, j.due.row, j.due.action, {}, qm::outcome::NotSent,
+                    qm::outcome::sameMinuteAs(j.goingRow));
             break;
         }
     }
@@ -140,8 +136,9 @@ bool Scheduler::accountSpan(const std::array<QString, 2>& first, const QString& 
                            .arg(scheduleLogName(due.kind))
                            .arg(j.due.row)
                            .arg(due.key);
-            account(due.kind, due.key, when, j.due.row, j.due.action, {}, QStringLiteral("missed"),
-                    missedDetail(why == Why::ClockJumped));
+            account(due.kind, due.key, when, j.due.row, j.due.action, {}, qm::outcome::Missed,
+                    why == Why::ClockJumped ? qm::outcome::ClockJumped
+                                            : qm::outcome::ProgramNotRunning);
             auxMissed = auxMissed || due.kind == ScheduleKind::Aux;
         }
         accountRowsKeptBack(due.kind, judged, holiday, due.key, when, why);

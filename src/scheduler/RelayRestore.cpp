@@ -9,6 +9,7 @@
 
 #include "common/CircuitLetters.h"
 #include "common/Clock.h"
+#include "common/ItemOutcome.h"
 #include "common/LetterLine.h"
 #include "common/Logging.h"
 #include "schedule/SpreadModel.h"
@@ -64,13 +65,13 @@ void Scheduler::restoreRelay(const QString& beforeKey, const QString& occasion) 
     }
 
     const QString letter = leftOn ? CircuitLetters::RelayOn : CircuitLetters::RelayOff;
-    QString outcome = QStringLiteral("sent");
-    QString detail = QStringLiteral("relay restored");
+    QString outcome = qm::outcome::Sent;
+    QString detail = qm::outcome::RelayRestored;
     if (!line.hasPort()) {
-        outcome = QStringLiteral("no port");
+        outcome = qm::outcome::NoPort;
     } else if (const qm::WriteOutcome written = send(letter); !written.written) {
-        outcome = QStringLiteral("not sent");
-        detail = QStringLiteral("relay not restored: ") + written.reason;
+        outcome = qm::outcome::NotSent;
+        detail = qm::outcome::relayNotRestored(written.reason);
     }
     qCInfo(lcScheduler).noquote()
         << QStringLiteral("relay restore %1: aux row %2 \"%3\" of %4 left it %5; letter "

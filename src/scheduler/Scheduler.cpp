@@ -7,6 +7,7 @@
 #include "common/CircuitLetters.h"
 #include "common/Clock.h"
 #include "common/EventPump.h"
+#include "common/ItemOutcome.h"
 #include "common/LetterLine.h"
 #include "common/Logging.h"
 #include "common/Pause.h"
@@ -268,9 +269,9 @@ void Scheduler::logDispatch(ScheduleKind kind, const DueRow& item, const QString
     if (!hasPort)
         outcome = QStringLiteral("not sent, no port");
     else if (letters.isEmpty())
-        outcome = QStringLiteral("nothing to send");
+        outcome = qm::outcome::NothingToSend;
     else if (delivery.notSent.isEmpty())
-        outcome = QStringLiteral("sent");
+        outcome = qm::outcome::Sent;
     else if (delivery.sent.isEmpty())
         outcome = QStringLiteral("not sent: ") + delivery.reason;
     else
@@ -284,14 +285,12 @@ void Scheduler::logDispatch(ScheduleKind kind, const DueRow& item, const QString
         qCInfo(lcScheduler).noquote() << line;
     else
         qCWarning(lcScheduler).noquote() << line;
-    QString result = QStringLiteral("not sent");
-    QString detail = delivery.sent.isEmpty() ? delivery.reason : outcome;
-    if (!hasPort || letters.isEmpty() || delivery.notSent.isEmpty()) {
-        detail.clear();
-        result = !hasPort            ? QStringLiteral("no port")
-                 : letters.isEmpty() ? QStringLiteral("nothing to send")
-                                     : QStringLiteral("sent");
-    }
+    // Without a port nothing was handed to the line.
+    const QString result = hasPort ? qm::outcome::ofWrite(letters, delivery.notSent.isEmpty(), true)
+                                   : qm::outcome::NoPort;
+    QString detail;
+    if (result == qm::outcome::NotSent)
+        detail = delivery.sent.isEmpty() ? delivery.reason : outcome;
     account(kind, nowKey, qm::clock().now(), item.row, item.action, letters, result, detail);
 }
 
@@ -342,8 +341,7 @@ void Scheduler::sendBuzzer(const DueRow& item, const QString& nowKey) {
                    .arg(item.row)
                    .arg(pattern);
         account(ScheduleKind::Buzzer, nowKey, qm::clock().now(), item.row, item.action, {},
-                QStringLiteral("nothing to send"),
-                QStringLiteral("no letter for that many seconds"));
+                qm::outcome::NothingToSend, qm::outcome::NoLetterForSeconds);
         return;
     }
     // The letter first: the count and the labels follow it, nothing runs between.
