@@ -1,7 +1,5 @@
 #include "Scheduler.h"
 
-#include "CommandLetters.h"
-#include "DispatchLedger.h"
 #include "SchedulerTexts.h"
 
 #include "common/CircuitLetters.h"
@@ -18,7 +16,8 @@
 
 namespace {
 const QString CommandSent = QStringLiteral("COMMAND SENT");
-constexpr float AuxDelaySeconds = 9;
+// How far back the relay restore looks for the item that left the relay on or off.
+constexpr int RelayLookBackDays = 7;
 // cron's rule: a clock set back by up to this much repeats nothing already sent.
 constexpr qint64 LargestQuietStepBackMs = 3 * 60 * 60 * 1000;
 
@@ -27,12 +26,30 @@ constexpr qint64 LargestQuietStepBackMs = 3 * 60 * 60 * 1000;
 qint64 wallClockMs(const QDateTime& at) {
     return at.date().toJulianDay() * qint64{86'400'000} + at.time().msecsSinceStartOfDay();
 }
+
+// A weekday box the dispatch cannot read as a number counts as not ticked; the log
+// says so, as the outcome would puzzle otherwise.
+void logUnreadableBoxes(const QList<DueRow>& rows, const QDate& day) {
+    const int column = dayColumn(day);
+    for (const DueRow& row : rows)
+        if (const QString value = row.cells.value(column - 1).trimmed(); !boxNumber(value))
+            qCWarning(lcScheduler).noquote()
+                << QStringLiteral("row %1, column %2 holds \"%3\", not a number: taken as "
+                                  "unticked")
+                       .arg(row.row)
+                       .arg(column)
+                       .arg(value);
+}
 } // namespace
 
 Scheduler::Scheduler(LetterLine& line, const SpreadModel* buzzerTable, const SpreadModel* auxTable,
                      QObject* parent)
     : QObject(parent), buzzerTable(buzzerTable), auxTable(auxTable), line(line) {
     connect(&minuteTimer, &MinuteTimer::minuteStarted, this, &Scheduler::MinuteTimer_Timer);
+    connect(&accounting, &ItemAccounting::itemHandled, this, &Scheduler::itemHandled);
+    connect(&accounting, &ItemAccounting::heldForHoliday, this, [this](const QString& description) {
+        emit statusTextChanged(QStringLiteral("HOLIDAY ") + description);
+    });
 }
 
 void Scheduler::setTables(const SpreadModel* buzzer, const SpreadModel* aux) {
@@ -40,8 +57,12 @@ void Scheduler::setTables(const SpreadModel* buzzer, const SpreadModel* aux) {
     auxTable = aux;
 }
 
-const SpreadModel* Scheduler::table(ScheduleKind kind) const {
-    return kind == ScheduleKind::Buzzer ? buzzerTable.data() : auxTable.data();
+void Scheduler::setHolidays(const SpreadModel* holidays) {
+    holidayTable = holidays;
+}
+
+DispatchTables Scheduler::tables() const {
+    return {buzzerTable.data(), auxTable.data(), holidayTable.data()};
 }
 
 // ---- searches ----
@@ -82,8 +103,8 @@ QString Scheduler::GetNextAux() {
 }
 
 void Scheduler::activate() {
-    accountStartUpGap();
-    recordSeen(); // the tables may have been read again
+    accounting.accountStartUpGap(tables(), minuteKey(qm::clock().now()));
+    accounting.recordSeen(lastReading); // the tables may have been read again
     GetNextAlarm();
     GetNextAux();
     emit nextBuzzerChanged(buzzer.next + QStringLiteral(":00"));
@@ -91,7 +112,7 @@ void Scheduler::activate() {
 }
 
 QString Scheduler::tableResorted(ScheduleKind kind) {
-    recordSeen(); // a row added behind the clock never fell due
+    accounting.recordSeen(lastReading); // a row added behind the clock never fell due
     const QString next = search(kind, qm::clock().now(), SearchFrom::After);
     const QString caption = next + QStringLiteral(":00");
     if (kind == ScheduleKind::Buzzer)
@@ -200,7 +221,8 @@ bool Scheduler::catchUp(const QDateTime& at, const QString& nowKey) {
     }
     if (!anySkipped)
         return false;
-    const bool auxMissed = accountSpan(skippedFrom, nowKey, Why::ClockJumped, nowKey);
+    const bool auxMissed =
+        accounting.accountSpan(tables(), skippedFrom, nowKey, Why::ClockJumped, nowKey);
     for (const ScheduleKind kind : {ScheduleKind::Buzzer, ScheduleKind::Aux}) {
         if (skippedFrom[int(kind)].isEmpty())
             continue;
@@ -291,20 +313,23 @@ void Scheduler::logDispatch(ScheduleKind kind, const DueRow& item, const QString
     QString detail;
     if (result == qm::outcome::NotSent)
         detail = delivery.sent.isEmpty() ? delivery.reason : outcome;
-    account(kind, nowKey, qm::clock().now(), item.row, item.action, letters, result, detail);
+    accounting.account(kind, nowKey, qm::clock().now(), item.row, item.action, letters, result,
+                       detail);
 }
 
 // The row that goes out leads: its letter is on the line before any other row's
 // line is written. The others follow in row order.
 void Scheduler::dispatchBuzzer(const QList<DueRow>& rows, const QDateTime& at,
                                const QString& nowKey) {
-    const std::optional<HolidayRow> holiday = holidayOn(ScheduleKind::Buzzer, at.date());
+    const std::optional<HolidayRow> holiday =
+        holidayOn(holidayTable, ScheduleKind::Buzzer, at.date());
     const QList<JudgedRow> judged = judgeMinute(rows, at.date(), holiday);
     for (const JudgedRow& j : judged)
         if (j.outcome == RowOutcome::GoesOut)
             sendBuzzer(j.due, nowKey);
-    accountRowsKeptBack(ScheduleKind::Buzzer, judged, holiday, nowKey, {}, Why::Live);
-    saveLedger();
+    logUnreadableBoxes(rows, at.date());
+    accounting.accountRowsKeptBack(ScheduleKind::Buzzer, judged, holiday, nowKey, {}, Why::Live);
+    accounting.save();
 }
 
 void Scheduler::dispatchAux(const QList<DueRow>& rows, const QDateTime& at, const QString& nowKey) {
@@ -320,13 +345,14 @@ void Scheduler::dispatchAux(const QList<DueRow>& rows, const QDateTime& at, cons
                        .arg(row.row)
                        .arg(day.toString(QStringLiteral("yyyy-MM-dd dddd")));
     // The holiday of that same day decides too.
-    const std::optional<HolidayRow> holiday = holidayOn(ScheduleKind::Aux, day);
+    const std::optional<HolidayRow> holiday = holidayOn(holidayTable, ScheduleKind::Aux, day);
     const QList<JudgedRow> judged = judgeMinute(rows, day, holiday);
     for (const JudgedRow& j : judged)
         if (j.outcome == RowOutcome::GoesOut)
             sendAux(j.due, nowKey);
-    accountRowsKeptBack(ScheduleKind::Aux, judged, holiday, nowKey, {}, Why::Live);
-    saveLedger();
+    logUnreadableBoxes(rows, day);
+    accounting.accountRowsKeptBack(ScheduleKind::Aux, judged, holiday, nowKey, {}, Why::Live);
+    accounting.save();
 }
 
 void Scheduler::sendBuzzer(const DueRow& item, const QString& nowKey) {
@@ -340,8 +366,8 @@ void Scheduler::sendBuzzer(const DueRow& item, const QString& nowKey) {
                    .arg(nowKey)
                    .arg(item.row)
                    .arg(pattern);
-        account(ScheduleKind::Buzzer, nowKey, qm::clock().now(), item.row, item.action, {},
-                qm::outcome::NothingToSend, qm::outcome::NoLetterForSeconds);
+        accounting.account(ScheduleKind::Buzzer, nowKey, qm::clock().now(), item.row, item.action,
+                           {}, qm::outcome::NothingToSend, qm::outcome::NoLetterForSeconds);
         return;
     }
     // The letter first: the count and the labels follow it, nothing runs between.
@@ -356,29 +382,81 @@ void Scheduler::sendAux(const DueRow& item, const QString& nowKey) {
     const QString action = heldAction(ScheduleKind::Aux, item.action);
     countDispatch();
     Delivery delivery;
+    const QString letters = itemLetters(ScheduleKind::Aux, action);
     const QList<RelayStep> sequence = relaySequence(action);
     if (sequence.isEmpty()) {
-        const QString letter = relayLetter(action);
-        if (line.hasPort() && !letter.isEmpty())
-            delivery.add(letter, send(letter));
-        logDispatch(ScheduleKind::Aux, item, nowKey, letter, delivery);
+        if (line.hasPort() && !letters.isEmpty())
+            delivery.add(letters, send(letters));
+        logDispatch(ScheduleKind::Aux, item, nowKey, letters, delivery);
         return;
     }
     // The sequence's own pause for events is left out: the relay's last "off" must
     // not wait on a box opened there. Events run once the whole sequence is sent.
-    QList<RelayStep> steps;
-    QString letters;
-    for (const RelayStep& step : sequence) {
-        if (step.kind == RelayStep::Kind::LetEventsRun)
-            continue;
-        steps.append(step);
-        letters += step.letter;
-    }
     // Without a port the sequence and its waits are skipped.
+    QList<RelayStep> steps;
+    for (const RelayStep& step : sequence)
+        if (step.kind != RelayStep::Kind::LetEventsRun)
+            steps.append(step);
     if (line.hasPort())
         CircuitLetters::playRelaySequence(steps, [&](const QString& letter) {
             if (!letter.isEmpty())
                 delivery.add(letter, send(letter));
         });
     logDispatch(ScheduleKind::Aux, item, nowKey, letters, delivery);
+}
+
+// ---- start-up and end ----
+
+void Scheduler::accountDowntime() {
+    accounting.accountDowntime(tables(), minuteKey(qm::clock().now()));
+}
+
+void Scheduler::recordEnd() {
+    accounting.recordSeen(lastReading);
+}
+
+void Scheduler::restoreRelayAtStartUp() {
+    restoreRelay(nextMinuteKey(minuteKey(qm::clock().now())), QStringLiteral("at start-up"));
+}
+
+// The relay put back where the schedule says: after a restart, or a clock step that
+// skipped an aux item, the relay may stand where the program left it, not where the
+// items since would have put it. The latest aux item that would have gone out and
+// leaves a known state decides; its letter is sent once. Patterns and buzzer items
+// are never replayed.
+void Scheduler::restoreRelay(const QString& beforeKey, const QString& occasion) {
+    const SpreadModel* cells = table(ScheduleKind::Aux);
+    if (!relayRestore || !cells)
+        return;
+    const std::optional<RelaySwitch> latest = lastRelaySwitch(
+        *cells, holidayTable, keyDate(beforeKey), keyMinute(beforeKey), RelayLookBackDays);
+    if (!latest) {
+        qCInfo(lcScheduler).noquote()
+            << QStringLiteral("relay not restored %1: no aux item of the last %2 days left it "
+                              "on or off")
+                   .arg(occasion)
+                   .arg(RelayLookBackDays);
+        return;
+    }
+
+    const QString letter = latest->leftOn ? CircuitLetters::RelayOn : CircuitLetters::RelayOff;
+    QString outcome = qm::outcome::Sent;
+    QString detail = qm::outcome::RelayRestored;
+    if (!line.hasPort()) {
+        outcome = qm::outcome::NoPort;
+    } else if (const qm::WriteOutcome written = send(letter); !written.written) {
+        outcome = qm::outcome::NotSent;
+        detail = qm::outcome::relayNotRestored(written.reason);
+    }
+    qCInfo(lcScheduler).noquote()
+        << QStringLiteral("relay restore %1: aux row %2 \"%3\" of %4 left it %5; letter "
+                          "\"%6\" %7")
+               .arg(occasion)
+               .arg(latest->item.row)
+               .arg(heldAction(ScheduleKind::Aux, latest->item.action),
+                    minuteKey(latest->day, latest->time),
+                    latest->leftOn ? QStringLiteral("on") : QStringLiteral("off"), letter, outcome);
+    // No item's line: the item it restores had its own.
+    emit itemHandled(qm::clock().now(), ScheduleKind::Aux, latest->item.row, latest->item.action,
+                     letter, outcome, detail);
 }

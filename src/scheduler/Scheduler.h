@@ -1,11 +1,12 @@
 #pragma once
 
-#include "CommandLetters.h"
-#include "DueRows.h"
+#include "DispatchTables.h"
+#include "ItemAccounting.h"
 #include "MinuteTimer.h"
 #include "NextEventSearch.h"
 
 #include "common/WriteOutcome.h"
+#include "schedule/DispatchRules.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -22,11 +23,16 @@ class LetterLine;
 // The clock tick and the dispatch of due schedule items. At the start of every
 // minute the minute timer, and every 800 ms Timer1 through Timer1_Timer(), run the
 // one dispatch: in the first of them in an item's minute it sends the item's command
-// letter (or relay sequence) when the item's weekday box for today is ticked, then
-// moves on to the table's next item. The circuit plays one pattern at a time: of the
-// rows of a table due in one minute, the first ticked for the day goes out. Every
-// item that falls due is told once through itemHandled(). Timer1 also tells the
-// time and is the backstop should the minute timer be late or off.
+// letter (or relay sequence) when the item applies today, then moves on to the
+// table's next item. The circuit plays one pattern at a time: of the rows of a
+// table due in one minute, the first ticked for the day goes out. Every item that
+// falls due is told once through itemHandled(). Timer1 also tells the time and is
+// the backstop should the minute timer be late or off.
+//
+// What an item does on a date (whether it applies, which row of a minute goes out,
+// its letters, where it leaves the relay) is written once, in the rules the Week tab
+// draws by too (schedule/DispatchRules.h); the lines of the items that do not go
+// out, and of minutes that passed unseen, come from ItemAccounting.
 //
 // The scheduler reads the tables' data (SpreadModel), tells what changed through its
 // signals and sends through the LetterLine it is given (the serial link, which also
@@ -57,11 +63,11 @@ public:
     void setTables(const SpreadModel* buzzerTable, const SpreadModel* auxTable);
     // The holidays table (HolidayCalendar): on a day it lists for a table, that
     // table's items that fall due send nothing. None: no holidays.
-    void setHolidays(const SpreadModel* holidayTable);
+    void setHolidays(const SpreadModel* holidays);
 
     // Where the dispatch keeps, across runs, what it has accounted for; none: the
     // start-up accounts nothing.
-    void setLedger(DispatchLedger* kept) { ledger = kept; }
+    void setLedger(DispatchLedger* kept) { accounting.setLedger(kept); }
     // Whether the relay is put back where the schedule says at start-up and after
     // the clock skipped an aux item (on unless the plant turns it off).
     void setRelayRestore(bool on) { relayRestore = on; }
@@ -69,10 +75,10 @@ public:
     // Start-up, once the tables are loaded: every item that fell due since the
     // program last ran (the last seven days at most), this minute's included, gets
     // its history line; nothing is sent for them. With no ledger file (the first
-    // run) nothing is accounted (Accounting.cpp).
+    // run) nothing is accounted (ItemAccounting).
     void accountDowntime();
     // Start-up: sends once the relay letter of the state the latest applying aux
-    // item of the last seven days left the relay in (RelayRestore.cpp).
+    // item of the last seven days left the relay in.
     void restoreRelayAtStartUp();
     // A clean end: every item up to the minute the dispatch saw last has its line.
     void recordEnd();
@@ -128,12 +134,12 @@ signals:
     void nextAuxRowChanged(const QString& text);
     // What became of a due item, told once its letters went to the line (or did
     // not), so that whoever keeps it never delays a letter: every item that falls
-    // due is told once, also when its minute passed unseen. `outcome` is one of
-    // "sent", "not ticked", "holiday", "no port", "not sent", "missed" or "nothing
-    // to send"; `detail` says why in words. `when` is the moment of the letters, or
-    // for an item whose minute passed unseen its due minute; `action` is as the
-    // table holds it. The relay restore is told here too ("relay restored"), as no
-    // item's line.
+    // due is told once, also when its minute passed unseen. `outcome` is one of the
+    // words of common/ItemOutcome.h ("sent", "not ticked", "holiday", "no port",
+    // "not sent", "missed", "nothing to send"); `detail` says why in words. `when`
+    // is the moment of the letters, or for an item whose minute passed unseen its
+    // due minute; `action` is as the table holds it. The relay restore is told here
+    // too ("relay restored"), as no item's line.
     void itemHandled(const QDateTime& when, ScheduleKind kind, int row, const QString& action,
                      const QString& letters, const QString& outcome, const QString& detail);
 
@@ -148,11 +154,11 @@ private:
         QString handledKey;  // "yyyy-MM-dd HH:mm" of the minute handled last
         QString typedAction; // `action` as the table holds it
     };
-    // Where the line of an item that did not go out comes from.
-    enum class Why { Live, ClockJumped, NotRunning };
+    using Why = ItemAccounting::Why;
 
     TableState& state(ScheduleKind kind) { return kind == ScheduleKind::Buzzer ? buzzer : aux; }
-    const SpreadModel* table(ScheduleKind kind) const;
+    DispatchTables tables() const;
+    const SpreadModel* table(ScheduleKind kind) const { return tables().table(kind); }
     QString search(ScheduleKind kind, const QDateTime& at, SearchFrom from);
     void dispatchDue(const QDateTime& at);
     void followClockStep(const QDateTime& at);
@@ -160,34 +166,8 @@ private:
     // whether an aux item that would have gone out was among those skipped.
     bool catchUp(const QDateTime& at, const QString& nowKey);
     bool takeDueRows(ScheduleKind kind, const QString& nowKey, QList<DueRow>& rows);
-    // What a holiday of the table does on `day`, if any (HolidayHold.cpp).
-    std::optional<HolidayRow> holidayOn(ScheduleKind kind, const QDate& day) const;
-
-    // Gives each item of the tables due from first[int(kind)] (included) to `end`
-    // (excluded) its one line, in time order, the buzzer before aux in a minute:
-    // the outcome it would have had, `missed` where it would have gone out. Sends
-    // nothing. Returns whether an aux item that would have gone out was missed
-    // (Accounting.cpp).
-    bool accountSpan(const std::array<QString, 2>& first, const QString& end, Why why,
-                     const QString& nowKey);
-    // One item's one line, noted in the ledger with it; saveLedger() writes the
-    // ledger once a minute's lines are out.
-    void account(ScheduleKind kind, const QString& dueKey, const QDateTime& when, int row,
-                 const QString& action, const QString& letters, const QString& outcome,
-                 const QString& detail);
-    void saveLedger();
-    // The lines of the rows of one minute that do not go out: not ticked, holiday,
-    // same minute as the row that goes out.
-    void accountRowsKeptBack(ScheduleKind kind, const QList<JudgedRow>& judged,
-                             const std::optional<HolidayRow>& holiday, const QString& dueKey,
-                             const QDateTime& when, Why why);
-    void accountStartUpGap();
-    // Tells the ledger that every item up to the minute the dispatch saw last has
-    // its line: the tables may have changed, and an item added behind that minute
-    // never fell due.
-    void recordSeen();
     // Puts the relay where the latest applying aux item due before `beforeKey` left
-    // it (RelayRestore.cpp).
+    // it; `occasion` says when, for the log.
     void restoreRelay(const QString& beforeKey, const QString& occasion);
 
     // What became of the letters of one dispatch, for its log line.
@@ -212,13 +192,10 @@ private:
     QPointer<const SpreadModel> holidayTable;
     LetterLine& line;
     bool relayRestore = true;
-    DispatchLedger* ledger = nullptr;
+    ItemAccounting accounting{this};
     TableState buzzer;
     TableState aux;
     double commandCount = 0;
     QDateTime lastReading; // the clock as the dispatch read it last
-    // The start-up accounted for every item up to this minute; the first activation
-    // accounts any minute that has begun since, before its search passes it over.
-    QString accountedAtStartUp;
     MinuteTimer minuteTimer{this};
 };
