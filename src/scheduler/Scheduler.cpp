@@ -299,14 +299,14 @@ void Scheduler::logDispatch(ScheduleKind kind, const DueRow& item, const QString
     else
         outcome = QStringLiteral("partly sent: \"%1\" sent, \"%2\" not sent: %3")
                       .arg(delivery.sent, delivery.notSent, delivery.reason);
-    const QString line = QStringLiteral("%1 %2 row %3 \"%4\": letters \"%5\" %6")
-                             .arg(nowKey, scheduleLogName(kind))
-                             .arg(item.row)
-                             .arg(heldAction(kind, item.action), letters, outcome);
+    const QString logLine = QStringLiteral("%1 %2 row %3 \"%4\": letters \"%5\" %6")
+                                .arg(nowKey, scheduleLogName(kind))
+                                .arg(item.row)
+                                .arg(heldAction(kind, item.action), letters, outcome);
     if (delivery.notSent.isEmpty())
-        qCInfo(lcScheduler).noquote() << line;
+        qCInfo(lcScheduler).noquote() << logLine;
     else
-        qCWarning(lcScheduler).noquote() << line;
+        qCWarning(lcScheduler).noquote() << logLine;
     // Without a port nothing was handed to the line.
     const QString result = hasPort ? qm::outcome::ofWrite(letters, delivery.notSent.isEmpty(), true)
                                    : qm::outcome::NoPort;
