@@ -1,7 +1,7 @@
 // Fuzz target: the command letters worked out from the action texts of the tables.
 #include "FuzzCheck.h"
 
-#include "scheduler/CommandLetters.h"
+#include "schedule/CommandLetters.h"
 
 #include <cmath>
 #include <cstddef>

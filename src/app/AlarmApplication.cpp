@@ -6,6 +6,7 @@
 #include "common/AlarmCode.h"
 #include "common/CircuitLetters.h"
 #include "common/Clock.h"
+#include "common/ItemOutcome.h"
 #include "common/Logging.h"
 #include "common/PlatformPaths.h"
 #include "common/RunTimeError.h"
@@ -46,7 +47,6 @@ AlarmApplication::AlarmApplication(QString commandLine, QObject* parent)
         Timer1.start();
         scheduler.Timer1_Timer();
     });
-    scheduler.setSendCommand([this](const QString& text) { return port.Output(text); });
     scheduler.setLedger(&ledger);
     scheduler.setRelayRestore(relayRestoreWanted());
     connect(&port, &CommPort::OnComm, &replies, &ReplyHandler::CommPort_OnComm);
@@ -78,13 +78,9 @@ void AlarmApplication::keepHistory() {
         });
     controls.setWriteReport(
         [this](const QString& button, const QString& letters, const qm::WriteOutcome& written) {
-            QString outcome = history::Sent;
-            if (letters.isEmpty())
-                outcome = history::NothingToSend;
-            else if (!written.written)
-                outcome = port.PortOpen() ? history::NotSent : history::NoPort;
             history.append({qm::clock().now(), QStringLiteral("manual"), 0, button, letters,
-                            outcome, written.reason});
+                            qm::outcome::ofWrite(letters, written.written, port.PortOpen()),
+                            written.reason});
         });
 }
 
@@ -131,7 +127,6 @@ AlarmApplication::StartResult AlarmApplication::startUp() {
             port.setInputLen(0);
         }
         window.showStartUp(DataDrive, PortNumber);
-        scheduler.setPortNumber(PortNumber);
         scheduler.Timer1_Timer();
         window.setUpTables();
         scheduleBook.setDataDrive(DataDrive);

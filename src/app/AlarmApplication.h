@@ -79,7 +79,7 @@ private:
     // Beside the history folder, in the application data folder.
     DispatchLedger ledger{QFileInfo(HistoryLog::defaultFolder()).path() + u'/' +
                           DispatchLedger::fileName()};
-    Scheduler scheduler{&scheduleBook.table(ScheduleKind::Buzzer),
+    Scheduler scheduler{port, &scheduleBook.table(ScheduleKind::Buzzer),
                         &scheduleBook.table(ScheduleKind::Aux), &scheduleBook.holidays(), this};
     QTimer Timer1{this};
     HistoryLog history{HistoryLog::defaultFolder(), this};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/LetterLine.h"
 #include "common/WriteOutcome.h"
 #include "hardware/ReplySource.h"
 
@@ -24,7 +25,10 @@
 // the millisecond, in this one format (measurements parse it):
 //     written at 2026-12-14 07:30:00.412 "a"
 // Bytes that are not reported written within 5 seconds are logged as a warning.
-class CommPort : public QObject, public ReplySource {
+//
+// It is the scheduler's LetterLine: the one place that knows the port number, and
+// so whether there is a port at all.
+class CommPort : public QObject, public ReplySource, public LetterLine {
     Q_OBJECT
 public:
     static constexpr int ReceiveBufferSize = 1024;
@@ -35,6 +39,8 @@ public:
     // Chooses the port (1 is the first); used by the next open. 0 means no port.
     void setCommPort(int portNumber);
     int CommPortNumber() const { return portNumber; }
+    // LetterLine: a port was chosen (not 0).
+    bool hasPort() const override { return portNumber != 0; }
 
     // true opens the port and drops anything received before, without waiting for
     // more; a port that cannot be opened throws qm::RunTimeError (PortOpenFailed, or
@@ -55,6 +61,8 @@ public:
     // line). Ignored and logged when the port is not open or the device is lost.
     // Says whether the text was written, and if not, why.
     qm::WriteOutcome Output(const QString& text);
+    // LetterLine: the scheduler's letters, written as Output() writes them.
+    qm::WriteOutcome send(const QString& text) override { return Output(text); }
 
     int InBufferCount() override;
     QString Input() override;

@@ -1,5 +1,7 @@
 #include "HistoryEntry.h"
 
+#include "common/ItemOutcome.h"
+
 #include <QStringList>
 
 namespace {
@@ -46,7 +48,8 @@ std::optional<QStringList> splitLine(const QString& line) {
 namespace history {
 
 bool isRoutine(const QString& outcome) {
-    return outcome == Sent || outcome == NotTicked || outcome == Holiday;
+    return outcome == qm::outcome::Sent || outcome == qm::outcome::NotTicked ||
+           outcome == qm::outcome::Holiday;
 }
 
 QString timeText(const QDateTime& time) {

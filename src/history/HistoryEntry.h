@@ -12,7 +12,7 @@ struct HistoryEntry {
     int row = 0;     // the item's row; 0 for manual lines
     QString action;  // the item's pattern, seconds or relay action; the button
     QString letters; // the command letters meant for the circuit
-    QString outcome; // sent, not ticked, holiday, no port, not sent, missed, nothing to send
+    QString outcome; // one of the words of common/ItemOutcome.h: sent, not ticked, ...
     QString detail;  // why, in words (a holiday's description, a write error)
 
     bool operator==(const HistoryEntry&) const = default;
@@ -21,13 +21,6 @@ struct HistoryEntry {
 namespace history {
 
 inline const QString Header = QStringLiteral("TIME,TABLE,ROW,ACTION,LETTERS,OUTCOME,DETAIL");
-inline const QString Sent = QStringLiteral("sent");
-inline const QString NotTicked = QStringLiteral("not ticked");
-inline const QString Holiday = QStringLiteral("holiday");
-inline const QString NoPort = QStringLiteral("no port");
-inline const QString NotSent = QStringLiteral("not sent");
-inline const QString Missed = QStringLiteral("missed");
-inline const QString NothingToSend = QStringLiteral("nothing to send");
 
 // The outcomes of a normal day, that the History tab may hide: sent, not ticked,
 // holiday. Every other outcome asks for a look.

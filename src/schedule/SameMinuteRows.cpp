@@ -1,45 +1,29 @@
 #include "SameMinuteRows.h"
 
+#include "DispatchRules.h"
 #include "ScheduleKind.h"
 #include "SpreadModel.h"
 
-#include <QMap>
 #include <QStringList>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 constexpr int Days = 7;
-
-bool ticked(const SpreadModel& table, int row, int day) {
-    bool isNumber = false;
-    const double value = table.cell(row, FirstDayCol + day).text.trimmed().toDouble(&isNumber);
-    return isNumber && std::fabs(value) == 1.0;
-}
 } // namespace
 
 QList<SameMinutePair> sameMinuteRows(const SpreadModel& table) {
-    // The rows of each minute, in row order.
-    QMap<QString, QList<int>> rowsByTime;
-    for (int row = 1; row <= table.maxRows(); ++row) {
-        const QString time = table.cell(row, TimeCol).text.trimmed();
-        if (!time.isEmpty())
-            rowsByTime[time].append(row);
-    }
+    // The rows of each minute as the dispatch takes them, judged for each weekday as
+    // the dispatch judges them.
     QList<SameMinutePair> pairs;
-    for (auto it = rowsByTime.cbegin(); it != rowsByTime.cend(); ++it) {
-        if (it->size() < 2)
+    for (const QString& time : scheduleTimes(table)) {
+        const QList<DueRow> rows = rowsDueAt(table, time);
+        if (rows.size() < 2)
             continue;
         for (int day = 0; day < Days; ++day) {
-            int first = 0;
-            for (int row : *it) {
-                if (!ticked(table, row, day))
+            for (const JudgedRow& j : judgeMinute(rows, FirstDayCol + day, std::nullopt)) {
+                if (j.outcome != RowOutcome::SameMinute)
                     continue;
-                if (first == 0) {
-                    first = row;
-                    continue;
-                }
-                const SameMinutePair key{first, row, it.key(), {}};
+                const SameMinutePair key{j.goingRow, j.due.row, time, {}};
                 auto known = std::find_if(pairs.begin(), pairs.end(),
                                           [&](const auto& pair) { return pair.sameRows(key); });
                 if (known == pairs.end())

@@ -24,8 +24,9 @@ struct SameMinutePair {
 
 // Every such pair of `table`, by sounding row, then silenced row. For each day, the
 // first row of a minute ticked that day sounds and each other row of that minute
-// ticked that day is paired with it. A weekday box counts as ticked as the dispatch
-// counts it: a number of size 1.
+// ticked that day is paired with it. The rows of a minute and their boxes are read
+// by the dispatch's own rules (DispatchRules.h): only a well-formed "HH:MM" falls
+// due, and a box is ticked when it reads as a number of size 1.
 QList<SameMinutePair> sameMinuteRows(const SpreadModel& table);
 
 // "Mon, Tue, Sat": the days of a pair, for the log.

@@ -22,7 +22,15 @@ MinuteTimer::MinuteTimer(QObject* parent) : QObject(parent) {
     timer.setObjectName(QStringLiteral("MinuteTimer"));
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
-    connect(&timer, &QTimer::timeout, this, &MinuteTimer::minuteStarted);
+    connect(&timer, &QTimer::timeout, this, &MinuteTimer::fire);
+}
+
+void MinuteTimer::fire() {
+    // Armed again first: whatever the listeners run into, the next minute comes. A
+    // firing a little early on the wall clock finds the boundary just ahead and so
+    // fires again on it.
+    start();
+    emit minuteStarted();
 }
 
 void MinuteTimer::stop() {

@@ -5,11 +5,12 @@
 #include <QTimer>
 
 // Fires at the start of every minute of the program's clock: a single-shot precise
-// timer armed from the clock's reading to the next minute boundary. Whoever hears
-// it re-arms it with start() before doing anything else, so a handler that opens a
-// box inside the firing never holds back the later minutes (Qt never fires a timer
-// again while its own handler is still running). A clock stepped while it waits is
-// caught by checkArming(), which the 800 ms tick calls.
+// timer armed from the clock's reading to the next minute boundary. It arms itself
+// for the next minute before it announces this one, so a listener that opens a box
+// inside the announcement never holds back the later minutes (Qt never fires a
+// timer again while its own handler is still running), and no listener has to
+// remember to re-arm it. A clock stepped while it waits is caught by checkArming(),
+// which the 800 ms tick calls.
 class MinuteTimer : public QObject {
     Q_OBJECT
 public:
@@ -17,6 +18,10 @@ public:
 
     // Arms the timer for the next minute boundary after the clock's reading.
     void start();
+    // The firing: arms the timer for the next boundary, then announces the minute.
+    // The timer calls it at each boundary; a test calls it at a moment of its own
+    // clock.
+    void fire();
     void stop();
     bool isActive() const { return timer.isActive(); }
     // The clock reading the timer is armed for; invalid while it is stopped.
@@ -27,6 +32,7 @@ public:
     void checkArming(const QDateTime& now);
 
 signals:
+    // A minute began; the timer is already armed for the next.
     void minuteStarted();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "SchedulerTexts.h"
 
+#include "schedule/DispatchRules.h"
 #include "schedule/SpreadModel.h"
 
 namespace {
@@ -20,10 +21,6 @@ NextEvent readRow(const SpreadModel& table, ScheduleKind kind, int row) {
     return event;
 }
 } // namespace
-
-QString heldAction(ScheduleKind kind, const QString& cellText) {
-    return kind == ScheduleKind::Buzzer ? cellText.toLower() : cellText.toUpper();
-}
 
 NextEvent findNextEvent(const SpreadModel& table, ScheduleKind kind, const QString& now,
                         SearchFrom from) {

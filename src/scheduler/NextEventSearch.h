@@ -15,10 +15,6 @@ struct NextEvent {
     bool operator==(const NextEvent&) const = default;
 };
 
-// An action as the dispatch holds it: a buzzer pattern in lower case ("5 sec"), an
-// aux action in upper case ("ON").
-QString heldAction(ScheduleKind kind, const QString& cellText);
-
 // Whether an item at the reference minute itself may be chosen. The searches the
 // operator's actions run (activation, re-sort) and the one after a dispatch pass
 // over it; catching up after a missed minute takes it.

@@ -1,12 +1,12 @@
 #include "Scheduler.h"
 
-#include "CommandLetters.h"
-#include "DispatchLedger.h"
 #include "SchedulerTexts.h"
 
 #include "common/CircuitLetters.h"
 #include "common/Clock.h"
 #include "common/EventPump.h"
+#include "common/ItemOutcome.h"
+#include "common/LetterLine.h"
 #include "common/Logging.h"
 #include "common/Pause.h"
 #include "schedule/ScheduleKind.h"
@@ -16,7 +16,8 @@
 
 namespace {
 const QString CommandSent = QStringLiteral("COMMAND SENT");
-constexpr float AuxDelaySeconds = 9;
+// How far back the relay restore looks for the item that left the relay on or off.
+constexpr int RelayLookBackDays = 7;
 // cron's rule: a clock set back by up to this much repeats nothing already sent.
 constexpr qint64 LargestQuietStepBackMs = 3 * 60 * 60 * 1000;
 
@@ -25,12 +26,31 @@ constexpr qint64 LargestQuietStepBackMs = 3 * 60 * 60 * 1000;
 qint64 wallClockMs(const QDateTime& at) {
     return at.date().toJulianDay() * qint64{86'400'000} + at.time().msecsSinceStartOfDay();
 }
+
+// A weekday box the dispatch cannot read as a number counts as not ticked; the log
+// says so, as the outcome would puzzle otherwise.
+void logUnreadableBoxes(const QList<DueRow>& rows, const QDate& day) {
+    const int column = dayColumn(day);
+    for (const DueRow& row : rows)
+        if (const QString value = row.cells.value(column - 1).trimmed(); !boxNumber(value))
+            qCWarning(lcScheduler).noquote()
+                << QStringLiteral("row %1, column %2 holds \"%3\", not a number: taken as "
+                                  "unticked")
+                       .arg(row.row)
+                       .arg(column)
+                       .arg(value);
+}
 } // namespace
 
-Scheduler::Scheduler(const SpreadModel* buzzerTable, const SpreadModel* auxTable,
+Scheduler::Scheduler(LetterLine& line, const SpreadModel* buzzerTable, const SpreadModel* auxTable,
                      const SpreadModel* holidayTable, QObject* parent)
-    : QObject(parent), buzzerTable(buzzerTable), auxTable(auxTable), holidayTable(holidayTable) {
+    : QObject(parent), buzzerTable(buzzerTable), auxTable(auxTable), holidayTable(holidayTable),
+      line(line) {
     connect(&minuteTimer, &MinuteTimer::minuteStarted, this, &Scheduler::MinuteTimer_Timer);
+    connect(&accounting, &ItemAccounting::itemHandled, this, &Scheduler::itemHandled);
+    connect(&accounting, &ItemAccounting::heldForHoliday, this, [this](const QString& description) {
+        emit statusTextChanged(QStringLiteral("HOLIDAY ") + description);
+    });
 }
 
 void Scheduler::setTables(const SpreadModel* buzzer, const SpreadModel* aux) {
@@ -38,8 +58,12 @@ void Scheduler::setTables(const SpreadModel* buzzer, const SpreadModel* aux) {
     auxTable = aux;
 }
 
-const SpreadModel* Scheduler::table(ScheduleKind kind) const {
-    return kind == ScheduleKind::Buzzer ? buzzerTable.data() : auxTable.data();
+void Scheduler::setHolidays(const SpreadModel* holidays) {
+    holidayTable = holidays;
+}
+
+DispatchTables Scheduler::tables() const {
+    return {buzzerTable.data(), auxTable.data(), holidayTable.data()};
 }
 
 // ---- searches ----
@@ -80,8 +104,8 @@ QString Scheduler::GetNextAux() {
 }
 
 void Scheduler::activate() {
-    accountStartUpGap();
-    recordSeen(); // the tables may have been read again
+    accounting.accountStartUpGap(tables(), minuteKey(qm::clock().now()));
+    accounting.recordSeen(lastReading); // the tables may have been read again
     GetNextAlarm();
     GetNextAux();
     emit nextBuzzerChanged(buzzer.next + QStringLiteral(":00"));
@@ -89,7 +113,7 @@ void Scheduler::activate() {
 }
 
 QString Scheduler::tableResorted(ScheduleKind kind) {
-    recordSeen(); // a row added behind the clock never fell due
+    accounting.recordSeen(lastReading); // a row added behind the clock never fell due
     const QString next = search(kind, qm::clock().now(), SearchFrom::After);
     const QString caption = next + QStringLiteral(":00");
     if (kind == ScheduleKind::Buzzer)
@@ -117,10 +141,6 @@ void Scheduler::Timer1_Timer() {
 }
 
 void Scheduler::MinuteTimer_Timer() {
-    // Armed again first: whatever this dispatch runs into, the next minute comes. A
-    // firing a little early on the wall clock finds the boundary just ahead and so
-    // fires again on it.
-    minuteTimer.start();
     dispatchDue(qm::clock().now());
 }
 
@@ -202,7 +222,8 @@ bool Scheduler::catchUp(const QDateTime& at, const QString& nowKey) {
     }
     if (!anySkipped)
         return false;
-    const bool auxMissed = accountSpan(skippedFrom, nowKey, Why::ClockJumped, nowKey);
+    const bool auxMissed =
+        accounting.accountSpan(tables(), skippedFrom, nowKey, Why::ClockJumped, nowKey);
     for (const ScheduleKind kind : {ScheduleKind::Buzzer, ScheduleKind::Aux}) {
         if (skippedFrom[int(kind)].isEmpty())
             continue;
@@ -243,12 +264,8 @@ void Scheduler::countDispatch() {
 }
 
 qm::WriteOutcome Scheduler::send(const QString& text) {
-    if (!sendCommand) {
-        qCWarning(lcScheduler) << "no serial link connected; not sent:" << text;
-        return qm::WriteOutcome::notWritten(QStringLiteral("no serial link connected"));
-    }
     try {
-        return sendCommand(text);
+        return line.send(text);
     } catch (const std::exception& error) {
         // A failed write must not end the tick: the schedule goes on with the next item.
         qCWarning(lcScheduler).noquote() << "sending" << text << "failed:" << error.what();
@@ -270,48 +287,50 @@ void Scheduler::Delivery::add(const QString& letters, const qm::WriteOutcome& ou
 // became of them.
 void Scheduler::logDispatch(ScheduleKind kind, const DueRow& item, const QString& nowKey,
                             const QString& letters, const Delivery& delivery) {
+    const bool hasPort = line.hasPort();
     QString outcome;
-    if (portNumber == 0)
+    if (!hasPort)
         outcome = QStringLiteral("not sent, no port");
     else if (letters.isEmpty())
-        outcome = QStringLiteral("nothing to send");
+        outcome = qm::outcome::NothingToSend;
     else if (delivery.notSent.isEmpty())
-        outcome = QStringLiteral("sent");
+        outcome = qm::outcome::Sent;
     else if (delivery.sent.isEmpty())
         outcome = QStringLiteral("not sent: ") + delivery.reason;
     else
         outcome = QStringLiteral("partly sent: \"%1\" sent, \"%2\" not sent: %3")
                       .arg(delivery.sent, delivery.notSent, delivery.reason);
-    const QString line = QStringLiteral("%1 %2 row %3 \"%4\": letters \"%5\" %6")
-                             .arg(nowKey, scheduleLogName(kind))
-                             .arg(item.row)
-                             .arg(heldAction(kind, item.action), letters, outcome);
+    const QString logLine = QStringLiteral("%1 %2 row %3 \"%4\": letters \"%5\" %6")
+                                .arg(nowKey, scheduleLogName(kind))
+                                .arg(item.row)
+                                .arg(heldAction(kind, item.action), letters, outcome);
     if (delivery.notSent.isEmpty())
-        qCInfo(lcScheduler).noquote() << line;
+        qCInfo(lcScheduler).noquote() << logLine;
     else
-        qCWarning(lcScheduler).noquote() << line;
-    QString result = QStringLiteral("not sent");
-    QString detail = delivery.sent.isEmpty() ? delivery.reason : outcome;
-    if (portNumber == 0 || letters.isEmpty() || delivery.notSent.isEmpty()) {
-        detail.clear();
-        result = portNumber == 0     ? QStringLiteral("no port")
-                 : letters.isEmpty() ? QStringLiteral("nothing to send")
-                                     : QStringLiteral("sent");
-    }
-    account(kind, nowKey, qm::clock().now(), item.row, item.action, letters, result, detail);
+        qCWarning(lcScheduler).noquote() << logLine;
+    // Without a port nothing was handed to the line.
+    const QString result = hasPort ? qm::outcome::ofWrite(letters, delivery.notSent.isEmpty(), true)
+                                   : qm::outcome::NoPort;
+    QString detail;
+    if (result == qm::outcome::NotSent)
+        detail = delivery.sent.isEmpty() ? delivery.reason : outcome;
+    accounting.account(kind, nowKey, qm::clock().now(), item.row, item.action, letters, result,
+                       detail);
 }
 
 // The row that goes out leads: its letter is on the line before any other row's
 // line is written. The others follow in row order.
 void Scheduler::dispatchBuzzer(const QList<DueRow>& rows, const QDateTime& at,
                                const QString& nowKey) {
-    const std::optional<HolidayRow> holiday = holidayOn(ScheduleKind::Buzzer, at.date());
+    const std::optional<HolidayRow> holiday =
+        holidayOn(holidayTable, ScheduleKind::Buzzer, at.date());
     const QList<JudgedRow> judged = judgeMinute(rows, at.date(), holiday);
     for (const JudgedRow& j : judged)
         if (j.outcome == RowOutcome::GoesOut)
             sendBuzzer(j.due, nowKey);
-    accountRowsKeptBack(ScheduleKind::Buzzer, judged, holiday, nowKey, {}, Why::Live);
-    saveLedger();
+    logUnreadableBoxes(rows, at.date());
+    accounting.accountRowsKeptBack(ScheduleKind::Buzzer, judged, holiday, nowKey, {}, Why::Live);
+    accounting.save();
 }
 
 void Scheduler::dispatchAux(const QList<DueRow>& rows, const QDateTime& at, const QString& nowKey) {
@@ -327,13 +346,14 @@ void Scheduler::dispatchAux(const QList<DueRow>& rows, const QDateTime& at, cons
                        .arg(row.row)
                        .arg(day.toString(QStringLiteral("yyyy-MM-dd dddd")));
     // The holiday of that same day decides too.
-    const std::optional<HolidayRow> holiday = holidayOn(ScheduleKind::Aux, day);
+    const std::optional<HolidayRow> holiday = holidayOn(holidayTable, ScheduleKind::Aux, day);
     const QList<JudgedRow> judged = judgeMinute(rows, day, holiday);
     for (const JudgedRow& j : judged)
         if (j.outcome == RowOutcome::GoesOut)
             sendAux(j.due, nowKey);
-    accountRowsKeptBack(ScheduleKind::Aux, judged, holiday, nowKey, {}, Why::Live);
-    saveLedger();
+    logUnreadableBoxes(rows, day);
+    accounting.accountRowsKeptBack(ScheduleKind::Aux, judged, holiday, nowKey, {}, Why::Live);
+    accounting.save();
 }
 
 void Scheduler::sendBuzzer(const DueRow& item, const QString& nowKey) {
@@ -347,14 +367,13 @@ void Scheduler::sendBuzzer(const DueRow& item, const QString& nowKey) {
                    .arg(nowKey)
                    .arg(item.row)
                    .arg(pattern);
-        account(ScheduleKind::Buzzer, nowKey, qm::clock().now(), item.row, item.action, {},
-                QStringLiteral("nothing to send"),
-                QStringLiteral("no letter for that many seconds"));
+        accounting.account(ScheduleKind::Buzzer, nowKey, qm::clock().now(), item.row, item.action,
+                           {}, qm::outcome::NothingToSend, qm::outcome::NoLetterForSeconds);
         return;
     }
     // The letter first: the count and the labels follow it, nothing runs between.
     Delivery delivery;
-    if (portNumber != 0 && !letter->isEmpty())
+    if (line.hasPort() && !letter->isEmpty())
         delivery.add(*letter, send(*letter));
     countDispatch();
     logDispatch(ScheduleKind::Buzzer, item, nowKey, *letter, delivery);
@@ -364,28 +383,81 @@ void Scheduler::sendAux(const DueRow& item, const QString& nowKey) {
     const QString action = heldAction(ScheduleKind::Aux, item.action);
     countDispatch();
     Delivery delivery;
+    const QString letters = itemLetters(ScheduleKind::Aux, action);
     const QList<RelayStep> sequence = relaySequence(action);
     if (sequence.isEmpty()) {
-        const QString letter = relayLetter(action);
-        if (portNumber != 0 && !letter.isEmpty())
-            delivery.add(letter, send(letter));
-        logDispatch(ScheduleKind::Aux, item, nowKey, letter, delivery);
+        if (line.hasPort() && !letters.isEmpty())
+            delivery.add(letters, send(letters));
+        logDispatch(ScheduleKind::Aux, item, nowKey, letters, delivery);
         return;
     }
     // The sequence's own pause for events is left out: the relay's last "off" must
     // not wait on a box opened there. Events run once the whole sequence is sent.
+    // Without a port the sequence and its waits are skipped.
     QList<RelayStep> steps;
-    QString letters;
-    for (const RelayStep& step : sequence) {
-        if (step.kind == RelayStep::Kind::LetEventsRun)
-            continue;
-        steps.append(step);
-        letters += step.letter;
-    }
-    if (portNumber != 0)
+    for (const RelayStep& step : sequence)
+        if (step.kind != RelayStep::Kind::LetEventsRun)
+            steps.append(step);
+    if (line.hasPort())
         CircuitLetters::playRelaySequence(steps, [&](const QString& letter) {
             if (!letter.isEmpty())
                 delivery.add(letter, send(letter));
         });
     logDispatch(ScheduleKind::Aux, item, nowKey, letters, delivery);
+}
+
+// ---- start-up and end ----
+
+void Scheduler::accountDowntime() {
+    accounting.accountDowntime(tables(), minuteKey(qm::clock().now()));
+}
+
+void Scheduler::recordEnd() {
+    accounting.recordSeen(lastReading);
+}
+
+void Scheduler::restoreRelayAtStartUp() {
+    restoreRelay(nextMinuteKey(minuteKey(qm::clock().now())), QStringLiteral("at start-up"));
+}
+
+// The relay put back where the schedule says: after a restart, or a clock step that
+// skipped an aux item, the relay may stand where the program left it, not where the
+// items since would have put it. The latest aux item that would have gone out and
+// leaves a known state decides; its letter is sent once. Patterns and buzzer items
+// are never replayed.
+void Scheduler::restoreRelay(const QString& beforeKey, const QString& occasion) {
+    const SpreadModel* cells = table(ScheduleKind::Aux);
+    if (!relayRestore || !cells)
+        return;
+    const std::optional<RelaySwitch> latest = lastRelaySwitch(
+        *cells, holidayTable, keyDate(beforeKey), keyMinute(beforeKey), RelayLookBackDays);
+    if (!latest) {
+        qCInfo(lcScheduler).noquote()
+            << QStringLiteral("relay not restored %1: no aux item of the last %2 days left it "
+                              "on or off")
+                   .arg(occasion)
+                   .arg(RelayLookBackDays);
+        return;
+    }
+
+    const QString letter = latest->leftOn ? CircuitLetters::RelayOn : CircuitLetters::RelayOff;
+    QString outcome = qm::outcome::Sent;
+    QString detail = qm::outcome::RelayRestored;
+    if (!line.hasPort()) {
+        outcome = qm::outcome::NoPort;
+    } else if (const qm::WriteOutcome written = send(letter); !written.written) {
+        outcome = qm::outcome::NotSent;
+        detail = qm::outcome::relayNotRestored(written.reason);
+    }
+    qCInfo(lcScheduler).noquote()
+        << QStringLiteral("relay restore %1: aux row %2 \"%3\" of %4 left it %5; letter "
+                          "\"%6\" %7")
+               .arg(occasion)
+               .arg(latest->item.row)
+               .arg(heldAction(ScheduleKind::Aux, latest->item.action),
+                    minuteKey(latest->day, latest->time),
+                    latest->leftOn ? QStringLiteral("on") : QStringLiteral("off"), letter, outcome);
+    // No item's line: the item it restores had its own.
+    emit itemHandled(qm::clock().now(), ScheduleKind::Aux, latest->item.row, latest->item.action,
+                     letter, outcome, detail);
 }

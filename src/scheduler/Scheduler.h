@@ -1,11 +1,12 @@
 #pragma once
 
-#include "CommandLetters.h"
-#include "DueRows.h"
+#include "DispatchTables.h"
+#include "ItemAccounting.h"
 #include "MinuteTimer.h"
 #include "NextEventSearch.h"
 
 #include "common/WriteOutcome.h"
+#include "schedule/DispatchRules.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -13,24 +14,30 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <functional>
 #include <optional>
 
 class SpreadModel;
 class DispatchLedger;
+class LetterLine;
 
 // The clock tick and the dispatch of due schedule items. At the start of every
 // minute the minute timer, and every 800 ms Timer1 through Timer1_Timer(), run the
 // one dispatch: in the first of them in an item's minute it sends the item's command
-// letter (or relay sequence) when the item's weekday box for today is ticked, then
-// moves on to the table's next item. The circuit plays one pattern at a time: of the
-// rows of a table due in one minute, the first ticked for the day goes out. Every
-// item that falls due is told once through itemHandled(). Timer1 also tells the
-// time and is the backstop should the minute timer be late or off.
+// letter (or relay sequence) when the item applies today, then moves on to the
+// table's next item. The circuit plays one pattern at a time: of the rows of a
+// table due in one minute, the first ticked for the day goes out. Every item that
+// falls due is told once through itemHandled(). Timer1 also tells the time and is
+// the backstop should the minute timer be late or off.
 //
-// The scheduler reads the tables' data (SpreadModel), tells what changed through
-// its signals and sends through the installed SendCommand; it knows no widget and
-// no serial port, and needs Qt Core only.
+// What an item does on a date (whether it applies, which row of a minute goes out,
+// its letters, where it leaves the relay) is written once, in the rules the Week tab
+// draws by too (schedule/DispatchRules.h); the lines of the items that do not go
+// out, and of minutes that passed unseen, come from ItemAccounting.
+//
+// The scheduler reads the tables' data (SpreadModel), tells what changed through its
+// signals and sends through the LetterLine it is given (the serial link, which also
+// answers whether there is a port at all); it knows no widget and no serial port,
+// and needs Qt Core only.
 //
 // The letters of the items that fell due go to the line before the dispatch first
 // lets events run: nothing the operator or the circuit starts there (a box, a
@@ -47,28 +54,22 @@ class DispatchLedger;
 class Scheduler : public QObject {
     Q_OBJECT
 public:
-    // Writes one command text to the alarm circuit, unchanged, and says whether it
-    // was written; the dispatch's log line reports that outcome.
-    using SendCommand = std::function<qm::WriteOutcome(const QString&)>;
-
-    // The tables it reads, the schedule book's in the program: the two schedules and
-    // the holidays table (HolidayCalendar), on a day of which for a table that
-    // table's items that fall due send nothing. A missing table reads as an empty
-    // one, missing holidays as none.
-    explicit Scheduler(const SpreadModel* buzzerTable = nullptr,
+    // `line` takes every letter the scheduler sends, and tells whether a port was
+    // configured at all: without one everything runs but nothing is sent. The line
+    // outlives the scheduler. The tables it reads, the schedule book's in the
+    // program: the two schedules and the holidays table (HolidayCalendar), on a day
+    // of which for a table that table's items that fall due send nothing. A missing
+    // table reads as an empty one, missing holidays as none.
+    explicit Scheduler(LetterLine& line, const SpreadModel* buzzerTable = nullptr,
                        const SpreadModel* auxTable = nullptr,
                        const SpreadModel* holidayTable = nullptr, QObject* parent = nullptr);
     // Other tables from now on.
     void setTables(const SpreadModel* buzzerTable, const SpreadModel* auxTable);
-    void setHolidays(const SpreadModel* holidayTable);
+    void setHolidays(const SpreadModel* holidays);
 
-    // 0 means no serial port: everything runs but nothing is sent.
-    void setPortNumber(qint16 port) { portNumber = port; }
-    qint16 PortNumber() const { return portNumber; }
-    void setSendCommand(SendCommand send) { sendCommand = std::move(send); }
     // Where the dispatch keeps, across runs, what it has accounted for; none: the
     // start-up accounts nothing.
-    void setLedger(DispatchLedger* kept) { ledger = kept; }
+    void setLedger(DispatchLedger* kept) { accounting.setLedger(kept); }
     // Whether the relay is put back where the schedule says at start-up and after
     // the clock skipped an aux item (on unless the plant turns it off).
     void setRelayRestore(bool on) { relayRestore = on; }
@@ -76,10 +77,10 @@ public:
     // Start-up, once the tables are loaded: every item that fell due since the
     // program last ran (the last seven days at most), this minute's included, gets
     // its history line; nothing is sent for them. With no ledger file (the first
-    // run) nothing is accounted (Accounting.cpp).
+    // run) nothing is accounted (ItemAccounting).
     void accountDowntime();
     // Start-up: sends once the relay letter of the state the latest applying aux
-    // item of the last seven days left the relay in (RelayRestore.cpp).
+    // item of the last seven days left the relay in.
     void restoreRelayAtStartUp();
     // A clean end: every item up to the minute the dispatch saw last has its line.
     void recordEnd();
@@ -110,7 +111,8 @@ public:
     int AuxRow() const { return aux.row; }
     double CommandCount() const { return commandCount; }
 
-    // The minute-aligned dispatch; off unless started.
+    // The minute-aligned dispatch; off unless started. The timer arms itself again
+    // each time it fires.
     void startMinuteTimer() { minuteTimer.start(); }
     void stopMinuteTimer() { minuteTimer.stop(); }
     // When the minute timer fires next, on the program's clock; invalid while off.
@@ -119,7 +121,8 @@ public:
 public slots:
     // One clock tick; Timer1 runs it every 800 ms, start-up once directly.
     void Timer1_Timer();
-    // The minute timer's firing: re-arms it, then the dispatch alone.
+    // The minute timer's firing (the timer is armed again already): the dispatch
+    // alone.
     void MinuteTimer_Timer();
 
 signals:
@@ -133,12 +136,12 @@ signals:
     void nextAuxRowChanged(const QString& text);
     // What became of a due item, told once its letters went to the line (or did
     // not), so that whoever keeps it never delays a letter: every item that falls
-    // due is told once, also when its minute passed unseen. `outcome` is one of
-    // "sent", "not ticked", "holiday", "no port", "not sent", "missed" or "nothing
-    // to send"; `detail` says why in words. `when` is the moment of the letters, or
-    // for an item whose minute passed unseen its due minute; `action` is as the
-    // table holds it. The relay restore is told here too ("relay restored"), as no
-    // item's line.
+    // due is told once, also when its minute passed unseen. `outcome` is one of the
+    // words of common/ItemOutcome.h ("sent", "not ticked", "holiday", "no port",
+    // "not sent", "missed", "nothing to send"); `detail` says why in words. `when`
+    // is the moment of the letters, or for an item whose minute passed unseen its
+    // due minute; `action` is as the table holds it. The relay restore is told here
+    // too ("relay restored"), as no item's line.
     void itemHandled(const QDateTime& when, ScheduleKind kind, int row, const QString& action,
                      const QString& letters, const QString& outcome, const QString& detail);
 
@@ -153,11 +156,11 @@ private:
         QString handledKey;  // "yyyy-MM-dd HH:mm" of the minute handled last
         QString typedAction; // `action` as the table holds it
     };
-    // Where the line of an item that did not go out comes from.
-    enum class Why { Live, ClockJumped, NotRunning };
+    using Why = ItemAccounting::Why;
 
     TableState& state(ScheduleKind kind) { return kind == ScheduleKind::Buzzer ? buzzer : aux; }
-    const SpreadModel* table(ScheduleKind kind) const;
+    DispatchTables tables() const;
+    const SpreadModel* table(ScheduleKind kind) const { return tables().table(kind); }
     QString search(ScheduleKind kind, const QDateTime& at, SearchFrom from);
     void dispatchDue(const QDateTime& at);
     void followClockStep(const QDateTime& at);
@@ -165,34 +168,8 @@ private:
     // whether an aux item that would have gone out was among those skipped.
     bool catchUp(const QDateTime& at, const QString& nowKey);
     bool takeDueRows(ScheduleKind kind, const QString& nowKey, QList<DueRow>& rows);
-    // What a holiday of the table does on `day`, if any (HolidayHold.cpp).
-    std::optional<HolidayRow> holidayOn(ScheduleKind kind, const QDate& day) const;
-
-    // Gives each item of the tables due from first[int(kind)] (included) to `end`
-    // (excluded) its one line, in time order, the buzzer before aux in a minute:
-    // the outcome it would have had, `missed` where it would have gone out. Sends
-    // nothing. Returns whether an aux item that would have gone out was missed
-    // (Accounting.cpp).
-    bool accountSpan(const std::array<QString, 2>& first, const QString& end, Why why,
-                     const QString& nowKey);
-    // One item's one line, noted in the ledger with it; saveLedger() writes the
-    // ledger once a minute's lines are out.
-    void account(ScheduleKind kind, const QString& dueKey, const QDateTime& when, int row,
-                 const QString& action, const QString& letters, const QString& outcome,
-                 const QString& detail);
-    void saveLedger();
-    // The lines of the rows of one minute that do not go out: not ticked, holiday,
-    // same minute as the row that goes out.
-    void accountRowsKeptBack(ScheduleKind kind, const QList<JudgedRow>& judged,
-                             const std::optional<HolidayRow>& holiday, const QString& dueKey,
-                             const QDateTime& when, Why why);
-    void accountStartUpGap();
-    // Tells the ledger that every item up to the minute the dispatch saw last has
-    // its line: the tables may have changed, and an item added behind that minute
-    // never fell due.
-    void recordSeen();
     // Puts the relay where the latest applying aux item due before `beforeKey` left
-    // it (RelayRestore.cpp).
+    // it; `occasion` says when, for the log.
     void restoreRelay(const QString& beforeKey, const QString& occasion);
 
     // What became of the letters of one dispatch, for its log line.
@@ -215,16 +192,12 @@ private:
     QPointer<const SpreadModel> buzzerTable;
     QPointer<const SpreadModel> auxTable;
     QPointer<const SpreadModel> holidayTable;
-    SendCommand sendCommand;
-    qint16 portNumber = 0;
+    LetterLine& line;
     bool relayRestore = true;
-    DispatchLedger* ledger = nullptr;
+    ItemAccounting accounting{this};
     TableState buzzer;
     TableState aux;
     double commandCount = 0;
     QDateTime lastReading; // the clock as the dispatch read it last
-    // The start-up accounted for every item up to this minute; the first activation
-    // accounts any minute that has begun since, before its search passes it over.
-    QString accountedAtStartUp;
     MinuteTimer minuteTimer{this};
 };

@@ -1,86 +1,19 @@
 #include "WeekPlan.h"
 
+#include "schedule/DispatchRules.h"
 #include "schedule/HolidayCalendar.h"
 #include "schedule/SpreadModel.h"
 
 #include <QTime>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 constexpr int DayMinutes = 24 * 60;
-constexpr int FirstDayColumn = 3; // Mon; columns 1 and 2 hold time and action
+constexpr int DaysBack = 7;
 
-struct Item {
-    int minute = 0;
-    int row = 0;
-    QString action;
-    QList<bool> ticked; // Monday to Sunday
-};
-
-// A weekday box counts as ticked as the dispatch counts it: a number of size 1.
-bool isTicked(const QString& text) {
-    bool isNumber = false;
-    const double value = text.trimmed().toDouble(&isNumber);
-    return isNumber && std::fabs(value) == 1.0;
-}
-
-QList<Item> itemsOf(const SpreadModel& table) {
-    QList<Item> items;
-    for (int row = 1; row <= table.maxRows(); ++row) {
-        const QTime time =
-            QTime::fromString(table.cell(row, 1).text.trimmed(), QStringLiteral("HH:mm"));
-        if (!time.isValid())
-            continue;
-        Item item{time.hour() * 60 + time.minute(), row, table.cell(row, 2).text.trimmed(), {}};
-        for (int day = 0; day < 7; ++day)
-            item.ticked.append(isTicked(table.cell(row, FirstDayColumn + day).text));
-        items.append(item);
-    }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return a.minute < b.minute; });
-    return items;
-}
-
-// How many rows of the same minute before items[index] are ticked for `weekday`:
-// 0 when that item is the one that sounds. Items are in minute order, rows of one
-// minute in row order.
-int sameMinuteRank(const QList<Item>& items, qsizetype index, int weekday) {
-    int rank = 0;
-    for (qsizetype i = index - 1; i >= 0 && items.at(i).minute == items.at(index).minute; --i)
-        if (items.at(i).ticked.at(weekday))
-            ++rank;
-    return rank;
-}
-
-bool isOn(const QString& action) {
-    return action == QLatin1String("ON") || action == QLatin1String("C");
-}
-bool isOff(const QString& action) {
-    return action == QLatin1String("OFF") || action == QLatin1String("O") ||
-           action == QLatin1String("ALA") || action == QLatin1String("ALB");
-}
-
-bool heldBack(const SpreadModel* holidays, ScheduleKind kind, const QDate& date) {
-    return holidays && holidayFor(*holidays, kind, date).has_value();
-}
-
-// Whether the relay is on when `date` begins: the last switching item on one of
-// the seven days before decides.
-bool onAtStartOf(const QDate& date, const QList<Item>& items, const SpreadModel* holidays) {
-    for (int back = 1; back <= 7; ++back) {
-        const QDate day = date.addDays(-back);
-        if (heldBack(holidays, ScheduleKind::Aux, day))
-            continue;
-        const int weekday = day.dayOfWeek() - 1;
-        for (qsizetype i = items.size() - 1; i >= 0; --i) {
-            const Item& item = items.at(i);
-            if (item.ticked.at(weekday) && (isOn(item.action) || isOff(item.action)) &&
-                sameMinuteRank(items, i, weekday) == 0)
-                return isOn(item.action);
-        }
-    }
-    return false;
+int minuteOfDay(const QString& time) {
+    const QTime t = QTime::fromString(time, QStringLiteral("HH:mm"));
+    return t.hour() * 60 + t.minute();
 }
 } // namespace
 
@@ -88,47 +21,51 @@ WeekPlan planWeek(const QDate& day, const SpreadModel& buzzer, const SpreadModel
                   const SpreadModel* holidays) {
     WeekPlan plan;
     plan.monday = day.addDays(1 - day.dayOfWeek());
-    const QList<Item> buzzerItems = itemsOf(buzzer);
-    const QList<Item> auxItems = itemsOf(aux);
     int earliest = DayMinutes;
     int latest = -1;
-    bool on = onAtStartOf(plan.monday, auxItems, holidays);
+    // Where the items of the days before left the relay when the week begins.
+    const auto before =
+        lastRelaySwitch(aux, holidays, plan.monday, QStringLiteral("00:00"), DaysBack);
+    bool on = before && before->leftOn;
     int onSince = 0;
     int onRow = 0;
     for (int d = 0; d < 7; ++d) {
         const QDate date = plan.monday.addDays(d);
-        for (const ScheduleKind kind : {ScheduleKind::Buzzer, ScheduleKind::Aux})
-            if (holidays)
-                if (const auto holiday = holidayFor(*holidays, kind, date))
-                    plan.holidays.append({d, kind, holiday->description});
-        for (qsizetype i = 0; i < buzzerItems.size(); ++i) {
-            const Item& item = buzzerItems.at(i);
-            if (!item.ticked.at(d))
-                continue;
-            plan.marks.append({d, item.minute, ScheduleKind::Buzzer, item.row, item.action,
-                               sameMinuteRank(buzzerItems, i, d)});
-            earliest = std::min(earliest, item.minute);
-            latest = std::max(latest, item.minute);
-        }
-        const bool auxHeld = heldBack(holidays, ScheduleKind::Aux, date);
-        for (qsizetype i = 0; i < auxItems.size(); ++i) {
-            const Item& item = auxItems.at(i);
-            if (!item.ticked.at(d))
-                continue;
-            earliest = std::min(earliest, item.minute);
-            latest = std::max(latest, item.minute);
-            const int rank = sameMinuteRank(auxItems, i, d);
-            if (item.action == QLatin1String("ALA") || item.action == QLatin1String("ALB"))
-                plan.marks.append({d, item.minute, ScheduleKind::Aux, item.row, item.action, rank});
-            if (auxHeld || rank > 0)
-                continue;
-            if (isOn(item.action) && !on) {
-                on = true;
-                onSince = item.minute;
-                onRow = item.row;
-            } else if (isOff(item.action) && on) {
-                on = false;
-                plan.bars.append({d, onSince, item.minute, onRow});
+        for (const ScheduleKind kind : {ScheduleKind::Buzzer, ScheduleKind::Aux}) {
+            const SpreadModel& table = kind == ScheduleKind::Buzzer ? buzzer : aux;
+            // An aux item's wait, begun at its minute, ends on its own day: that day decides.
+            const std::optional<HolidayRow> holiday = holidayOn(holidays, kind, date);
+            if (holiday)
+                plan.holidays.append({d, kind, holiday->description});
+            for (const QString& time : scheduleTimes(table)) {
+                const int minute = minuteOfDay(time);
+                for (const JudgedRow& j : judgeMinute(rowsDueAt(table, time), date, holiday)) {
+                    if (j.outcome == RowOutcome::NotTicked)
+                        continue;
+                    earliest = std::min(earliest, minute);
+                    latest = std::max(latest, minute);
+                    const QString held = heldAction(kind, j.due.action);
+                    // A mark for what puts letters on the line, also on a holiday (the
+                    // day is shaded) and beside the row it gives way to; an aux item
+                    // that switches the relay draws its bar instead.
+                    if (!itemLetters(kind, held).isEmpty() &&
+                        (kind == ScheduleKind::Buzzer || !isRelaySwitch(held))) {
+                        const QString label =
+                            (kind == ScheduleKind::Buzzer ? j.due.action : held).trimmed();
+                        plan.marks.append({d, minute, kind, j.due.row, label, j.tickedRank});
+                    }
+                    if (kind != ScheduleKind::Aux || j.outcome != RowOutcome::GoesOut)
+                        continue;
+                    const std::optional<bool> leftOn = relayLeftOn(held);
+                    if (leftOn == true && !on) {
+                        on = true;
+                        onSince = minute;
+                        onRow = j.due.row;
+                    } else if (leftOn == false && on) {
+                        on = false;
+                        plan.bars.append({d, onSince, minute, onRow});
+                    }
+                }
             }
         }
         if (on) { // carried into the next day

@@ -8,19 +8,23 @@
 
 class SpreadModel;
 
-// What the Week tab draws, as data: the week of a given day, Monday to Sunday, with
-// the buzzer items whose box is ticked as marks, the aux relay as bars from each
-// "ON" to the next "OFF" (carried across days as the relay would be), "ALA" and
-// "ALB" as marks, and the plant holidays per table. Days count 0 (Monday) to 6.
-// Of a table's rows ticked for one day and minute only the first in row order
-// sounds: the others are marks of a higher rank and switch no relay.
+// What the Week tab draws, as data: the week of a given day, Monday to Sunday, drawn
+// by the dispatch's own rules (schedule/DispatchRules.h), so that the tab shows what
+// the dispatch does. Items that apply on their day and put letters on the line are
+// marks (buzzer patterns and seconds; the aux sequences "ALA" and "ALB" and any
+// other aux letter); the aux items that switch the relay ("ON", "C", "OFF", "O", as
+// the dispatch reads them: "on" is "ON", " ON " is a text of its own) draw the relay
+// as bars from on to off, carried across days as the relay would be; the plant
+// holidays shade their table's lane. Days count 0 (Monday) to 6. Of a table's rows
+// ticked for one day and minute only the first in row order goes out: the others
+// are marks of a higher rank and switch no relay.
 struct WeekPlan {
     struct Mark {
         int day = 0;
         int minute = 0; // of the day
         ScheduleKind kind = ScheduleKind::Buzzer;
         int row = 0;
-        QString label; // the pattern or seconds; "ALA" / "ALB"
+        QString label; // the buzzer's pattern or seconds as typed; the aux action
         // Among its table's rows ticked for that day and minute, in row order: 0 is
         // the one that sounds, 1 and on give way to it (and are drawn beside it).
         int sameMinuteRank = 0;
@@ -50,7 +54,7 @@ struct WeekPlan {
     int lastHour = 24;
 };
 
-// The week holding `day`. An item falling on its table's holiday is held back, so
-// an aux item there switches nothing.
+// The week holding `day`. An item falling on its table's holiday is held back: its
+// mark stands on the shaded day, and an aux item there switches nothing.
 WeekPlan planWeek(const QDate& day, const SpreadModel& buzzer, const SpreadModel& aux,
                   const SpreadModel* holidays);

@@ -5,6 +5,7 @@
 #include "common/Clock.h"
 #include "common/EventPump.h"
 #include "schedule/SpreadGrid.h"
+#include "scheduler/MinuteTimer.h"
 #include "scheduler/Scheduler.h"
 
 #include <QDeadlineTimer>
@@ -153,7 +154,7 @@ private slots:
             });
             clock.setNow(scheduler.minuteTimerDue());
             QCOMPARE(clock.now(), at("18:33:00"));
-            scheduler.MinuteTimer_Timer();
+            scheduler.findChild<MinuteTimer*>()->fire(); // armed again, then the dispatch
         }
 
         QVERIFY2(held, qPrintable(boxes.texts().join(" | ")));

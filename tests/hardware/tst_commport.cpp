@@ -124,6 +124,19 @@ private slots:
         QCOMPARE(written.first().first().toString(), text);
     }
 
+    // The scheduler's way out: the port number, and so "no port", is the link's own.
+    void isTheSchedulersLetterLine() {
+        PseudoTerminal line;
+        CommPort port;
+        LetterLine& letters = port;
+        QVERIFY(!letters.hasPort()); // port 0 until one is chosen
+        openPortOn(port, 3, line.devicePath());
+        QVERIFY(letters.hasPort());
+        QVERIFY(letters.send(QStringLiteral("B")).written);
+        port.Output(QString::fromLatin1(Sentinel));
+        QCOMPARE(line.readExactly(int(1 + Sentinel.size()), 10000), "B" + Sentinel);
+    }
+
     void eachTextIsLoggedWhenItHasLeft() {
         // The one line a measurement of the dispatch's lateness reads.
         qm::TestClock clock(QDateTime(QDate(2026, 12, 14), QTime(7, 30, 0, 412)));

@@ -84,9 +84,9 @@ private slots:
         SchedulerRig rig(at(14, "07:29:00"), qint16(port));
         keep(rig.scheduler, log);
         if (writeFails)
-            rig.scheduler.setSendCommand([](const QString&) {
+            rig.line.answer = [](const QString&) {
                 return qm::WriteOutcome::notWritten(QStringLiteral("serial device lost"));
-            });
+            };
         SpreadModel holidays(HolidayRows, HolidayCols);
         const QStringList holidayRow{"2026-12-14", "", "0", "1", "1", "Stocktaking, yard"};
         for (int col = 1; col <= holidayRow.size(); ++col)

@@ -56,6 +56,11 @@ private slots:
             << QStringList{"06:00,0000000", "06:00,0000000"} << QList<SameMinutePair>{};
         QTest::newRow("empty times are never due")
             << QStringList{",1111111", ",1111111"} << QList<SameMinutePair>{};
+        // The dispatch takes a time as the table holds it: " 06:00" and "6:00" never
+        // fall due, so they share a minute with no row.
+        QTest::newRow("times the dispatch never takes")
+            << QStringList{"06:00,1111111", " 06:00,1111111", "6:00,1111111", "6:00,1111111"}
+            << QList<SameMinutePair>{};
     }
     void pairsOfATable() {
         QFETCH(QStringList, rows);

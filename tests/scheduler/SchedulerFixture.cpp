@@ -1,5 +1,7 @@
 #include "SchedulerFixture.h"
 
+#include "scheduler/MinuteTimer.h"
+
 std::unique_ptr<SpreadModel> makeScheduleTable(int rows) {
     auto table = std::make_unique<SpreadModel>(rows, 10);
     table->setColumnDefaultFormat(1, CellFormat::time());
@@ -29,12 +31,21 @@ QDateTime at(int day, const QString& hhmmss) {
     return QDateTime(QDate(2026, 12, day), QTime::fromString(hhmmss, QStringLiteral("HH:mm:ss")));
 }
 
-SchedulerRig::SchedulerRig(const QDateTime& start, qint16 port) : clock(start) {
-    scheduler.setPortNumber(port);
-    scheduler.setSendCommand([this](const QString& text) {
-        sent.append({clock.now(), text});
-        return qm::WriteOutcome::done();
-    });
+qm::WriteOutcome RecordingLine::send(const QString& text) {
+    attempts.append(text);
+    const qm::WriteOutcome outcome = answer(text);
+    if (outcome.written)
+        sent.append({qm::clock().now(), text});
+    return outcome;
+}
+
+void fireMinuteTimer(Scheduler& scheduler) {
+    MinuteTimer* timer = scheduler.findChild<MinuteTimer*>();
+    Q_ASSERT(timer);
+    timer->fire();
+}
+
+SchedulerRig::SchedulerRig(const QDateTime& start, qint16 port) : clock(start), line(port) {
     // Each signal lands in the label the window shows it on.
     const auto into = [this](QString& label) {
         return [&label](const QString& text) { label = text; };

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "common/Clock.h"
+#include "common/LetterLine.h"
 #include "schedule/SpreadModel.h"
 #include "scheduler/Scheduler.h"
 
 #include <QDateTime>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // A schedule table's data as the program sets it up: 120 rows, time cells in
@@ -20,15 +22,38 @@ void putItem(SpreadModel& table, int row, const QString& time, const QString& ac
 // A local date and time: day 14 of December 2026 is a Monday.
 QDateTime at(int day, const QString& hhmmss);
 
-// A scheduler on two tables and a test clock, with every label and every sent text
-// recorded.
-struct SchedulerRig {
-    explicit SchedulerRig(const QDateTime& start, qint16 port = 1);
+// The line a test gives the scheduler in place of the serial link: it has a port
+// unless made with port 0, and records each text it took with the clock's reading.
+// `answer` says what becomes of a write (written, unless a test says otherwise; it
+// may throw, as a failing driver might).
+struct RecordingLine : LetterLine {
+    explicit RecordingLine(qint16 port = 1) : port(port) {}
 
     struct Sent {
         QDateTime when;
         QString text;
     };
+    qint16 port;
+    std::function<qm::WriteOutcome(const QString&)> answer = [](const QString&) {
+        return qm::WriteOutcome::done();
+    };
+    QList<Sent> sent;     // the texts written
+    QStringList attempts; // every text handed to the line, written or not
+
+    bool hasPort() const override { return port != 0; }
+    qm::WriteOutcome send(const QString& text) override;
+};
+
+// The minute timer's firing at the test clock's reading, as the timer itself fires:
+// armed again for the next minute, then the dispatch.
+void fireMinuteTimer(Scheduler& scheduler);
+
+// A scheduler on two tables and a test clock, with every label and every sent text
+// recorded.
+struct SchedulerRig {
+    explicit SchedulerRig(const QDateTime& start, qint16 port = 1);
+
+    using Sent = RecordingLine::Sent;
     // One history line, as the scheduler tells it.
     struct Line {
         QDateTime when;
@@ -41,9 +66,10 @@ struct SchedulerRig {
     qm::ScopedClock useClock{clock};
     std::unique_ptr<SpreadModel> Grid = makeScheduleTable();
     std::unique_ptr<SpreadModel> AGrid = makeScheduleTable();
-    Scheduler scheduler{Grid.get(), AGrid.get()};
+    RecordingLine line;
+    Scheduler scheduler{line, Grid.get(), AGrid.get()};
 
-    QList<Sent> sent;
+    QList<Sent>& sent = line.sent;
     QList<Line> lines;
     QString DClock, AC, Display, Alarm, AlarmU, AID, AIDU;
 

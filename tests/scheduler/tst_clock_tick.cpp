@@ -222,10 +222,10 @@ private slots:
         putItem(*rig.Grid, 1, "12:00", "#####");
         putItem(*rig.Grid, 2, "12:01", "##-##");
         int attempts = 0;
-        rig.scheduler.setSendCommand([&](const QString&) -> qm::WriteOutcome {
+        rig.line.answer = [&](const QString&) -> qm::WriteOutcome {
             ++attempts;
             throw std::runtime_error("device gone");
-        });
+        };
         rig.scheduler.activate();
         rig.tickUntil(at(14, "12:02:00"));
         QCOMPARE(attempts, 2);
@@ -275,13 +275,13 @@ private slots:
         SchedulerRig rig(at(14, "11:59:59"), qint16(port));
         putItem(table == "aux" ? *rig.AGrid : *rig.Grid, 1, "12:00", action);
         int writes = 0;
-        rig.scheduler.setSendCommand([&](const QString&) {
+        rig.line.answer = [&](const QString&) {
             if (throws)
                 throw std::runtime_error("device gone");
             return ++writes <= writesAccepted
                        ? qm::WriteOutcome::done()
                        : qm::WriteOutcome::notWritten(QStringLiteral("serial device lost"));
-        });
+        };
         rig.scheduler.activate();
         if (throws)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed: device gone"));
@@ -300,10 +300,10 @@ private slots:
         putItem(*rig.AGrid, 1, "12:00", "on");
         rig.scheduler.activate();
         QStringList trace;
-        rig.scheduler.setSendCommand([&trace](const QString& text) {
+        rig.line.answer = [&trace](const QString& text) {
             trace.append("sent " + text);
             return qm::WriteOutcome::done();
-        });
+        };
         for (const auto signal : {&Scheduler::commandCountChanged, &Scheduler::statusTextChanged,
                                   &Scheduler::nextBuzzerChanged, &Scheduler::nextBuzzerRowChanged,
                                   &Scheduler::nextAuxChanged, &Scheduler::nextAuxRowChanged})

@@ -1,4 +1,5 @@
-#include "scheduler/CommandLetters.h"
+#include "schedule/CommandLetters.h"
+#include "schedule/DispatchRules.h"
 #include "scheduler/SchedulerTexts.h"
 
 #include <QLocale>

@@ -174,7 +174,8 @@ private slots:
     void noGridMeansAnEmptyTable() {
         qm::TestClock clock(at(14, "12:00:00"));
         qm::ScopedClock use(clock);
-        Scheduler scheduler(nullptr, nullptr);
+        RecordingLine line;
+        Scheduler scheduler(line, nullptr, nullptr);
         scheduler.activate();
         scheduler.Timer1_Timer();
         QCOMPARE(scheduler.NextAlarm(), QString());

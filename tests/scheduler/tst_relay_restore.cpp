@@ -145,9 +145,9 @@ private slots:
     void failedWriteIsNotCalledRestored() {
         SchedulerRig rig(at(14, "09:00:30"));
         putItem(*rig.AGrid, 1, "07:00", "OFF");
-        rig.scheduler.setSendCommand([](const QString&) {
+        rig.line.answer = [](const QString&) {
             return qm::WriteOutcome::notWritten(QStringLiteral("serial device lost"));
-        });
+        };
         rig.scheduler.restoreRelayAtStartUp();
         QCOMPARE(rig.lineTexts(), QStringList{"14 09:00:30 aux/1 not sent: relay not restored: "
                                               "serial device lost"});

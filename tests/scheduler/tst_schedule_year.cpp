@@ -331,7 +331,7 @@ private slots:
         while (rig.scheduler.minuteTimerDue() < end) {
             rig.clock.setNow(rig.scheduler.minuteTimerDue());
             readings << rig.clock.now();
-            rig.scheduler.MinuteTimer_Timer();
+            fireMinuteTimer(rig.scheduler);
             const auto step = steps.find(readings.last());
             if (step != steps.end()) {
                 rig.clock.setNow(step->second);

@@ -94,7 +94,7 @@ private slots:
         QStringList outAtFirstYield;
         {
             qm::ScopedEventHook hook(once([&] { outAtFirstYield = rig.sentTexts(); }));
-            rig.scheduler.MinuteTimer_Timer();
+            fireMinuteTimer(rig.scheduler);
         }
         QCOMPARE(outAtFirstYield, letters);
     }
@@ -120,7 +120,7 @@ private slots:
             while (rig.scheduler.minuteTimerDue() < closed) {
                 // A firing already overdue comes at once.
                 rig.clock.setNow(std::max(rig.clock.now(), rig.scheduler.minuteTimerDue()));
-                rig.scheduler.MinuteTimer_Timer();
+                fireMinuteTimer(rig.scheduler);
             }
             rig.clock.setNow(closed);
         });
@@ -128,7 +128,7 @@ private slots:
             qm::ScopedEventHook hook(boxOpenSixteenMinutes);
             if (firing == "minute") {
                 rig.clock.setNow(rig.scheduler.minuteTimerDue());
-                rig.scheduler.MinuteTimer_Timer();
+                fireMinuteTimer(rig.scheduler);
             } else {
                 rig.clock.setNow(at(14, "18:33:00").addMSecs(300));
                 rig.scheduler.Timer1_Timer();

@@ -1,13 +1,10 @@
-// Every item that falls due gets exactly one history line: the dispatch's own, or,
-// for an item whose minute passed unseen (the clock jumped, the computer slept, the
-// program was not running), the line of the outcome it would have had. The ledger
-// keeps across runs what has been accounted for.
-#include "Scheduler.h"
+#include "ItemAccounting.h"
 
 #include "DispatchLedger.h"
 #include "SchedulerTexts.h"
 
 #include "common/Clock.h"
+#include "common/ItemOutcome.h"
 #include "common/Logging.h"
 #include "schedule/SpreadModel.h"
 
@@ -17,28 +14,24 @@ namespace {
 // A computer that slept for weeks, or a program stopped for a month, lists the
 // items of the last seven days, not every item since.
 constexpr int LongestAccountedDays = 7;
-
-QString missedDetail(bool programRan) {
-    return programRan ? QStringLiteral("clock jumped") : QStringLiteral("program not running");
-}
 } // namespace
 
-void Scheduler::account(ScheduleKind kind, const QString& dueKey, const QDateTime& when, int row,
-                        const QString& action, const QString& letters, const QString& outcome,
-                        const QString& detail) {
+void ItemAccounting::account(ScheduleKind kind, const QString& dueKey, const QDateTime& when,
+                             int row, const QString& action, const QString& letters,
+                             const QString& outcome, const QString& detail) {
     emit itemHandled(when, kind, row, action, letters, outcome, detail);
     if (ledger)
         ledger->noteItem(kind, dueKey);
 }
 
-void Scheduler::saveLedger() {
+void ItemAccounting::save() {
     if (ledger)
         ledger->save();
 }
 
-void Scheduler::accountRowsKeptBack(ScheduleKind kind, const QList<JudgedRow>& judged,
-                                    const std::optional<HolidayRow>& holiday, const QString& dueKey,
-                                    const QDateTime& when, Why why) {
+void ItemAccounting::accountRowsKeptBack(ScheduleKind kind, const QList<JudgedRow>& judged,
+                                         const std::optional<HolidayRow>& holiday,
+                                         const QString& dueKey, const QDateTime& when, Why why) {
     const bool live = why == Why::Live;
     bool holidayShown = false;
     for (const JudgedRow& j : judged) {
@@ -53,8 +46,7 @@ void Scheduler::accountRowsKeptBack(ScheduleKind kind, const QList<JudgedRow>& j
                        .arg(dueKey, scheduleLogName(kind))
                        .arg(j.due.row)
                        .arg(live ? QStringLiteral("today") : QStringLiteral("its day"));
-            account(kind, dueKey, at, j.due.row, j.due.action, {}, QStringLiteral("not ticked"),
-                    {});
+            account(kind, dueKey, at, j.due.row, j.due.action, {}, qm::outcome::NotTicked, {});
             break;
         case RowOutcome::Holiday:
             qCInfo(lcScheduler).noquote()
@@ -64,9 +56,9 @@ void Scheduler::accountRowsKeptBack(ScheduleKind kind, const QList<JudgedRow>& j
                        .arg(action, holiday->description);
             if (live && !holidayShown) {
                 holidayShown = true;
-                emit statusTextChanged(QStringLiteral("HOLIDAY ") + holiday->description);
+                emit heldForHoliday(holiday->description);
             }
-            account(kind, dueKey, at, j.due.row, j.due.action, {}, QStringLiteral("holiday"),
+            account(kind, dueKey, at, j.due.row, j.due.action, {}, qm::outcome::Holiday,
                     holiday->description);
             break;
         case RowOutcome::SameMinute:
@@ -78,15 +70,15 @@ void Scheduler::accountRowsKeptBack(ScheduleKind kind, const QList<JudgedRow>& j
                        .arg(j.due.row)
                        .arg(action)
                        .arg(j.goingRow);
-            account(kind, dueKey, at, j.due.row, j.due.action, {}, QStringLiteral("not sent"),
-                    QStringLiteral("same minute as row %1").arg(j.goingRow));
+            account(kind, dueKey, at, j.due.row, j.due.action, {}, qm::outcome::NotSent,
+                    qm::outcome::sameMinuteAs(j.goingRow));
             break;
         }
     }
 }
 
-bool Scheduler::accountSpan(const std::array<QString, 2>& first, const QString& end, Why why,
-                            const QString& nowKey) {
+bool ItemAccounting::accountSpan(const DispatchTables& tables, const std::array<QString, 2>& first,
+                                 const QString& end, Why why, const QString& nowKey) {
     const QString oldest = minuteKey(keyDate(end).addDays(-LongestAccountedDays), keyMinute(end));
     struct Due {
         QString key;
@@ -97,7 +89,7 @@ bool Scheduler::accountSpan(const std::array<QString, 2>& first, const QString& 
     QList<Due> dues;
     for (const ScheduleKind kind : {ScheduleKind::Buzzer, ScheduleKind::Aux}) {
         QString from = first[int(kind)];
-        const SpreadModel* cells = table(kind);
+        const SpreadModel* cells = tables.table(kind);
         if (from.isEmpty() || !cells)
             continue;
         if (from < oldest) {
@@ -120,9 +112,10 @@ bool Scheduler::accountSpan(const std::array<QString, 2>& first, const QString& 
 
     bool auxMissed = false;
     for (const Due& due : dues) {
-        const std::optional<HolidayRow> holiday = holidayOn(due.kind, due.day);
+        // An aux item's wait, begun at its minute, ends on its own day: that day decides.
+        const std::optional<HolidayRow> holiday = holidayOn(tables.holidays, due.kind, due.day);
         const QList<JudgedRow> judged =
-            judgeMinute(rowsDueAt(*table(due.kind), due.time), due.day, holiday);
+            judgeMinute(rowsDueAt(*tables.table(due.kind), due.time), due.day, holiday);
         const QDateTime when = localMinute(due.day, due.time);
         for (const JudgedRow& j : judged) {
             if (j.outcome != RowOutcome::GoesOut)
@@ -140,8 +133,9 @@ bool Scheduler::accountSpan(const std::array<QString, 2>& first, const QString& 
                            .arg(scheduleLogName(due.kind))
                            .arg(j.due.row)
                            .arg(due.key);
-            account(due.kind, due.key, when, j.due.row, j.due.action, {}, QStringLiteral("missed"),
-                    missedDetail(why == Why::ClockJumped));
+            account(due.kind, due.key, when, j.due.row, j.due.action, {}, qm::outcome::Missed,
+                    why == Why::ClockJumped ? qm::outcome::ClockJumped
+                                            : qm::outcome::ProgramNotRunning);
             auxMissed = auxMissed || due.kind == ScheduleKind::Aux;
         }
         accountRowsKeptBack(due.kind, judged, holiday, due.key, when, why);
@@ -151,12 +145,11 @@ bool Scheduler::accountSpan(const std::array<QString, 2>& first, const QString& 
     // start.
     if (ledger && !dues.isEmpty())
         ledger->noteAccountedBefore(end);
-    saveLedger();
+    save();
     return auxMissed;
 }
 
-void Scheduler::accountDowntime() {
-    const QString nowKey = minuteKey(qm::clock().now());
+void ItemAccounting::accountDowntime(const DispatchTables& tables, const QString& nowKey) {
     accountedAtStartUp = nowKey;
     if (!ledger)
         return;
@@ -173,7 +166,7 @@ void Scheduler::accountDowntime() {
                               "(buzzer from %2, aux from %3)")
                    .arg(nowKey, first[0], first[1]);
         // This minute's items too: the first search passes them over.
-        accountSpan(first, nextMinuteKey(nowKey), Why::NotRunning, nowKey);
+        accountSpan(tables, first, nextMinuteKey(nowKey), Why::NotRunning, nowKey);
     } else {
         // Without a record the program cannot know when it last ran. From now on it can.
         qCInfo(lcScheduler).noquote()
@@ -185,25 +178,18 @@ void Scheduler::accountDowntime() {
     ledger->save();
 }
 
-// The first activation comes just after the start-up: a minute begun between the
-// two would be passed over by its search without a line.
-void Scheduler::accountStartUpGap() {
+void ItemAccounting::accountStartUpGap(const DispatchTables& tables, const QString& nowKey) {
     if (accountedAtStartUp.isEmpty())
         return;
-    const QString nowKey = minuteKey(qm::clock().now());
     const QString first = nextMinuteKey(accountedAtStartUp);
     accountedAtStartUp.clear();
     if (nowKey >= first)
-        accountSpan({first, first}, nextMinuteKey(nowKey), Why::NotRunning, nowKey);
+        accountSpan(tables, {first, first}, nextMinuteKey(nowKey), Why::NotRunning, nowKey);
 }
 
-void Scheduler::recordSeen() {
+void ItemAccounting::recordSeen(const QDateTime& lastReading) {
     if (!ledger || !lastReading.isValid())
         return;
     ledger->noteAccountedBefore(nextMinuteKey(minuteKey(lastReading)));
     ledger->save();
-}
-
-void Scheduler::recordEnd() {
-    recordSeen();
 }
