@@ -2,6 +2,7 @@
 #include "FindControl.h"
 #include "PseudoTerminal.h"
 #include "ScriptedPresenter.h"
+#include "StartedProgram.h"
 #include "app/AlarmApplication.h"
 #include "common/Clock.h"
 #include "schedule/SpreadGrid.h"
@@ -28,11 +29,7 @@ class TestFrmAlarmsControls : public QObject {
     std::unique_ptr<PseudoTerminal> line;
 
     std::unique_ptr<AlarmApplication> start(const QString& commandLine = "5 C:") {
-        auto app = std::make_unique<AlarmApplication>(commandLine);
-        if (app->start() != AlarmApplication::StartResult::Running)
-            return nullptr;
-        app->show();
-        return app;
+        return startProgram(commandLine);
     }
     static QLabel& label(AlarmApplication& app, const char* name) {
         return control<QLabel>(app.window(), name);

@@ -1,6 +1,7 @@
 #include "FindControl.h"
 #include "PseudoTerminal.h"
 #include "ScriptedPresenter.h"
+#include "StartedProgram.h"
 #include "app/AlarmApplication.h"
 #include "common/Clock.h"
 #include "hardware/CommPort.h"
@@ -30,14 +31,7 @@ class TestFrmAlarmsWindow : public QObject {
         return std::abs(window.heightTwips() - twips) <= 1440 / window.logicalDpiY();
     }
 
-    // A started program with its window shown and focused.
-    std::unique_ptr<AlarmApplication> start(const QString& line) {
-        auto app = std::make_unique<AlarmApplication>(line);
-        if (app->start() != AlarmApplication::StartResult::Running)
-            return nullptr;
-        app->show();
-        return app;
-    }
+    std::unique_ptr<AlarmApplication> start(const QString& line) { return startProgram(line); }
 
 private slots:
     void initTestCase() {

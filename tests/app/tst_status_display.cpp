@@ -1,6 +1,7 @@
 #include "FindControl.h"
 #include "PseudoTerminal.h"
 #include "ScriptedPresenter.h"
+#include "StartedProgram.h"
 #include "app/AlarmApplication.h"
 #include "app/StatusDisplay.h"
 #include "common/Clock.h"
@@ -44,13 +45,7 @@ class TestStatusDisplay : public QObject {
                label.shownFont().pointSizeF() >= StatusDisplay::MinimumPointSize;
     }
 
-    std::unique_ptr<AlarmApplication> start(const QString& line) {
-        auto app = std::make_unique<AlarmApplication>(line);
-        if (app->start() != AlarmApplication::StartResult::Running)
-            return nullptr;
-        app->show();
-        return app;
-    }
+    std::unique_ptr<AlarmApplication> start(const QString& line) { return startProgram(line); }
 
 private slots:
     void initTestCase() {
