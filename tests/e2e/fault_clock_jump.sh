@@ -34,10 +34,8 @@ speed=30
 clock="$E2E_TMP/faketime"
 echo "@2026-12-14 07:29:30 x$speed" >"$clock"
 log="$E2E_TMP/program.log"
-LD_PRELOAD="$FAKETIME_LIB" FAKETIME_TIMESTAMP_FILE="$clock" FAKETIME_NO_CACHE=1 \
-    FAKETIME_DONT_FAKE_MONOTONIC=1 "$QUELLMARK" 1 C: >"$log" 2>&1 &
-program=$!
-E2E_PIDS+=("$program")
+start_on_clock_file "$clock" "$log" 1 C:
+program=$FAKED_PID
 
 # arrival <letter>: the real time (epoch seconds) the circuit stamped on the letter.
 arrival() {

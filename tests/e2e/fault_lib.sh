@@ -17,6 +17,19 @@ start_faked() {
     E2E_PIDS+=("$FAKED_PID")
 }
 
+# start_on_clock_file <clock file> <log> <args...>: the program with its clock read
+# from <clock file> (libfaketime's "@YYYY-MM-DD HH:MM:SS xN", which a test may
+# rewrite to step the clock), preloaded directly so that $FAKED_PID is the program.
+start_on_clock_file() {
+    local clock=$1 log=$2
+    shift 2
+    [ -n "$FAKETIME_LIB" ] || fail "libfaketime is not installed"
+    LD_PRELOAD="$FAKETIME_LIB" FAKETIME_TIMESTAMP_FILE="$clock" FAKETIME_NO_CACHE=1 \
+        FAKETIME_DONT_FAKE_MONOTONIC=1 "$QUELLMARK" "$@" >"$log" 2>&1 &
+    FAKED_PID=$!
+    E2E_PIDS+=("$FAKED_PID")
+}
+
 # start_circuit <link> <output>: the virtual circuit, linked at <link>; sets CIRCUIT_PID.
 start_circuit() {
     local link=$1 out=$2

@@ -22,10 +22,8 @@ start_circuit "$link" "$circuit"
 clock="$E2E_TMP/faketime"
 echo "@2026-12-14 07:29:40 x30" >"$clock"
 log="$E2E_TMP/program.log"
-LD_PRELOAD="$FAKETIME_LIB" FAKETIME_TIMESTAMP_FILE="$clock" FAKETIME_NO_CACHE=1 \
-    FAKETIME_DONT_FAKE_MONOTONIC=1 "$QUELLMARK" 1 C: >"$log" 2>&1 &
-program=$!
-E2E_PIDS+=("$program")
+start_on_clock_file "$clock" "$log" 1 C:
+program=$FAKED_PID
 
 wait_for_log "$circuit" "'a'" 60 || fail "07:30 letter not received"
 history="$XDG_DATA_HOME/Orrindale/quellmark/history/2026-12.csv"

@@ -23,10 +23,8 @@ start_circuit "$link" "$circuit"
 clock="$E2E_TMP/faketime"
 echo "@2026-12-14 07:29:40 x30" >"$clock"
 first_log="$E2E_TMP/first.log"
-LD_PRELOAD="$FAKETIME_LIB" FAKETIME_TIMESTAMP_FILE="$clock" FAKETIME_NO_CACHE=1 \
-    FAKETIME_DONT_FAKE_MONOTONIC=1 "$QUELLMARK" 1 C: >"$first_log" 2>&1 &
-first=$!
-E2E_PIDS+=("$first")
+start_on_clock_file "$clock" "$first_log" 1 C:
+first=$FAKED_PID
 wait_for_log "$first_log" "opened port 1" 20 || fail "the first copy did not open its port"
 
 second_log="$E2E_TMP/second.log"
