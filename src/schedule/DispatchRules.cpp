@@ -56,6 +56,11 @@ int dayColumn(const QDate& date) {
     return dayColumnForName(QLocale::c().dayName(date.dayOfWeek(), QLocale::ShortFormat));
 }
 
+const QStringList& weekdayHeaders() {
+    static const QStringList headers{"Mon", "Tue", "Wed", "Thr", "Fri", "Sat", "Sun"};
+    return headers;
+}
+
 std::optional<double> boxNumber(const QString& text) {
     bool isNumber = false;
     const double number = text.trimmed().toDouble(&isNumber);

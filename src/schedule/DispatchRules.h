@@ -50,6 +50,10 @@ int dayColumnForName(const QString& dayName);
 // The weekday column for a date, from its English day name whatever the locale.
 int dayColumn(const QDate& date);
 
+// The weekday columns' headers of both tables, Monday first, as the tables show and
+// the files write them ("Thr" for Thursday).
+const QStringList& weekdayHeaders();
+
 // A weekday box's text read as the dispatch reads it: blanks trimmed, a number
 // ("1", "-1", "1.0"); nothing for a text that is no number (empty, "yes").
 std::optional<double> boxNumber(const QString& text);

@@ -39,9 +39,8 @@ QList<SameMinutePair> sameMinuteRows(const SpreadModel& table) {
 }
 
 QString dayNames(const QList<int>& days) {
-    static const QStringList names{"Mon", "Tue", "Wed", "Thr", "Fri", "Sat", "Sun"};
     QStringList named;
     for (int day : days)
-        named << names.value(day);
+        named << weekdayHeaders().value(day);
     return named.join(QStringLiteral(", "));
 }

@@ -1,5 +1,6 @@
 #include "ScheduleTables.h"
 
+#include "DispatchRules.h"
 #include "HolidayCalendar.h"
 #include "SpreadModel.h"
 #include "common/PlatformPaths.h"
@@ -35,11 +36,8 @@ const QString Clear = QStringLiteral("0");
 QStringList scheduleHeaders(ScheduleKind kind) {
     const QString action =
         kind == ScheduleKind::Buzzer ? QStringLiteral("Alarm") : QStringLiteral("O/C");
-    return {QStringLiteral("TIME"), action,
-            QStringLiteral("Mon"),  QStringLiteral("Tue"),
-            QStringLiteral("Wed"),  QStringLiteral("Thr"),
-            QStringLiteral("Fri"),  QStringLiteral("Sat"),
-            QStringLiteral("Sun"),  QStringLiteral("DESCRIPTION")};
+    return QStringList{QStringLiteral("TIME"), action} + weekdayHeaders() +
+           QStringList{QStringLiteral("DESCRIPTION")};
 }
 
 QString scheduleChoiceList(ScheduleKind kind) {
