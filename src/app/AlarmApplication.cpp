@@ -113,14 +113,15 @@ AlarmApplication::StartResult AlarmApplication::startUp() {
         replies.StatusRequested = false;
         AlarmCode::NewLine = QStringLiteral("\r\n");
         AlarmCode::TabChar = QStringLiteral("\t");
-        DataDrive = CommandLine::dataDrive(cmdLine);
+        const QString DataDrive = CommandLine::dataDrive(cmdLine);
+        scheduleBook.setDataDrive(DataDrive);
         if (cmdLine.isEmpty()) {
             AlarmCode::ShowMessage(StartupTexts::refusalMessage(AlarmCode::NewLine));
             return StartResult::Refused;
         }
-        PortNumber = CommandLine::portNumber(cmdLine);
+        const qint16 PortNumber = CommandLine::portNumber(cmdLine);
         if (PortNumber != 0) {
-            if (PortNumber > 0 && !claimPort())
+            if (PortNumber > 0 && !claimPort(PortNumber))
                 return StartResult::AlreadyRunning;
             port.setCommPort(PortNumber);
             port.setPortOpen(true);
@@ -129,7 +130,6 @@ AlarmApplication::StartResult AlarmApplication::startUp() {
         window.showStartUp(DataDrive, PortNumber);
         scheduler.Timer1_Timer();
         window.setUpTables();
-        scheduleBook.setDataDrive(DataDrive);
         window.showLoaded(scheduleBook.loadAtStartUp());
         if (CommandLine::hasWord(cmdLine, QStringLiteral("PANEL"))) {
             window.enterPanelMode();
@@ -154,7 +154,7 @@ void AlarmApplication::showStartupError(const qm::RunTimeError& error) {
     window.showModal();
 }
 
-bool AlarmApplication::claimPort() {
+bool AlarmApplication::claimPort(qint16 PortNumber) {
     portLock = std::make_unique<DeviceLock>(qm::serialDeviceName(PortNumber));
     switch (portLock->claim()) {
     case DeviceLock::Claim::Held:

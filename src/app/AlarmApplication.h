@@ -48,9 +48,9 @@ public:
 
     frmAlarms& window() { return *mainWindow; }
     ScheduleBook& book() { return scheduleBook; }
-    // Start-up results.
-    const QString& dataDrive() const { return DataDrive; }
-    qint16 portNumber() const { return PortNumber; }
+    // Start-up results: the book keeps the drive, the serial link the port number.
+    const QString& dataDrive() const { return scheduleBook.dataDrive(); }
+    qint16 portNumber() const { return qint16(port.CommPortNumber()); }
 
 signals:
     // The program is to end now (Quit button or quit code), with this exit code.
@@ -58,16 +58,13 @@ signals:
 
 private:
     StartResult startUp();
-    // Takes the lock of the port's device; false, with the operator told, when
-    // another copy of the program holds it.
-    bool claimPort();
+    // Takes the lock of the device of port `PortNumber`; false, with the operator
+    // told, when another copy of the program holds it.
+    bool claimPort(qint16 PortNumber);
     void showStartupError(const qm::RunTimeError& error);
     void keepHistory();
 
-    // Start-up results.
     QString cmdLine;
-    QString DataDrive;
-    qint16 PortNumber = 0;
     std::unique_ptr<DeviceLock> portLock; // held for the program's life, the port's too
 
     ScheduleBook scheduleBook; // before the scheduler, which reads its tables
