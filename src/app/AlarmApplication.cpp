@@ -2,11 +2,9 @@
 
 #include "CommandLine.h"
 #include "StartupTexts.h"
-#include "WindowRefresh.h"
 #include "common/AlarmCode.h"
 #include "common/CircuitLetters.h"
 #include "common/Clock.h"
-#include "common/ItemOutcome.h"
 #include "common/Logging.h"
 #include "common/PlatformPaths.h"
 #include "common/RunTimeError.h"
@@ -15,6 +13,7 @@
 #include "schedule/ScheduleKind.h"
 #include "windows/cfrmError.h"
 
+#include <QFileInfo>
 #include <QtGlobal>
 #include <exception>
 
@@ -33,84 +32,132 @@ bool minuteTimerWanted() {
 bool relayRestoreWanted() {
     return qEnvironmentVariable("QUELLMARK_RESTORE_RELAY").trimmed() != u"0";
 }
+
+EngineSettings engineSettings() {
+    EngineSettings settings;
+    settings.historyFolder = HistoryLog::defaultFolder();
+    // Beside the history folder, in the application data folder.
+    settings.ledgerPath =
+        QFileInfo(settings.historyFolder).path() + u'/' + DispatchLedger::fileName();
+    settings.relayRestore = relayRestoreWanted();
+    settings.minuteTimer = minuteTimerWanted();
+    return settings;
+}
 } // namespace
 
+AlarmApplication::EngineThread AlarmApplication::placementFromEnvironment() {
+    return qEnvironmentVariable("QUELLMARK_ENGINE_THREAD")
+                       .compare(u"window", Qt::CaseInsensitive) == 0
+               ? EngineThread::Window
+               : EngineThread::Own;
+}
+
 AlarmApplication::AlarmApplication(QString commandLine, QObject* parent)
-    : QObject(parent), cmdLine(std::move(commandLine)) {
+    : AlarmApplication(std::move(commandLine), placementFromEnvironment(), parent) {}
+
+AlarmApplication::AlarmApplication(QString commandLine, EngineThread where, QObject* parent)
+    : QObject(parent), cmdLine(std::move(commandLine)), placement(where),
+      dispatchEngine(std::make_unique<DispatchEngine>(engineSettings())) {
     installPrintEngine();
-    installWindowRefresh();
+    engineThread.setObjectName(QStringLiteral("dispatch engine"));
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(TickMs);
-    // Started afresh as it fires: Qt fires no timer again while its own handler is
-    // still running, and a box opened inside a tick would otherwise stop the clock.
-    connect(&Timer1, &QTimer::timeout, &scheduler, [this] {
-        Timer1.start();
-        scheduler.Timer1_Timer();
-    });
-    scheduler.setLedger(&ledger);
-    scheduler.setRelayRestore(relayRestoreWanted());
-    connect(&port, &CommPort::OnComm, &replies, &ReplyHandler::CommPort_OnComm);
-    keepHistory();
+    publishTables();
 
-    mainWindow = std::make_unique<frmAlarms>(
-        cmdLine, frmAlarms::Subsystems{scheduleBook, port, replies, controls, scheduler, history});
-    // The clock stops before the program's end is passed on.
+    mainWindow =
+        std::make_unique<frmAlarms>(cmdLine, frmAlarms::Subsystems{scheduleBook, *dispatchEngine});
+    connect(&Timer1, &QTimer::timeout, mainWindow.get(), &frmAlarms::Timer1_Timer);
+    // The clock label stops, then the engine ends (once a relay sequence that runs is
+    // over), then the program's end is passed on.
     connect(mainWindow.get(), &frmAlarms::programEnded, this, [this](int exitCode) {
         Timer1.stop();
-        scheduler.stopMinuteTimer();
-        scheduler.recordEnd();
-        emit programEnded(exitCode);
+        endingExitCode = exitCode;
+        QMetaObject::invokeMethod(dispatchEngine.get(), &DispatchEngine::finish);
+    });
+    connect(dispatchEngine.get(), &DispatchEngine::finished, this, [this] {
+        stopEngineThread();
+        emit programEnded(endingExitCode);
     });
 }
 
 AlarmApplication::~AlarmApplication() {
-    removeWindowRefresh();
+    if (engineThread.isRunning()) {
+        QThread* home = thread();
+        QMetaObject::invokeMethod(
+            dispatchEngine.get(), [this, home] { dispatchEngine->stopAndMoveTo(home); },
+            Qt::BlockingQueuedConnection);
+    }
+    stopEngineThread();
+    mainWindow.reset(); // before the engine its signals come from
 }
 
-// Every due item's outcome and every button's write goes into the history, after
-// the letters went out.
-void AlarmApplication::keepHistory() {
-    connect(
-        &scheduler, &Scheduler::itemHandled, &history,
-        [this](const QDateTime& when, ScheduleKind kind, int row, const QString& action,
-               const QString& letters, const QString& outcome, const QString& detail) {
-            history.append({when, scheduleLogName(kind), row, action, letters, outcome, detail});
-        });
-    controls.setWriteReport(
-        [this](const QString& button, const QString& letters, const qm::WriteOutcome& written) {
-            history.append({qm::clock().now(), QStringLiteral("manual"), 0, button, letters,
-                            qm::outcome::ofWrite(letters, written.written, port.PortOpen()),
-                            written.reason});
-        });
+// The engine reads copies of the book's tables: the ones there are now, then each
+// one published after a change.
+void AlarmApplication::publishTables() {
+    DispatchEngine* engine = dispatchEngine.get();
+    for (const ScheduleKind kind : {ScheduleKind::Buzzer, ScheduleKind::Aux}) {
+        TablePublisher& publisher = scheduleBook.publisher(kind);
+        engine->takeTable(kind, publisher.table());
+        connect(&publisher, &TablePublisher::published, engine,
+                [engine, kind](const SpreadTable& table) { engine->takeTable(kind, table); });
+    }
+    TablePublisher& holidays = scheduleBook.holidayPublisher();
+    engine->takeHolidays(holidays.table());
+    connect(&holidays, &TablePublisher::published, engine, &DispatchEngine::takeHolidays);
 }
 
 AlarmApplication::StartResult AlarmApplication::start() {
-    history.removeOldFiles(qm::clock().now().date());
+    dispatchEngine->history().removeOldFiles(qm::clock().now().date());
     const StartResult result = startUp();
     if (result == StartResult::Running) {
         // The tables are loaded and the port is open: the time the program was not
         // running is accounted for before the clock runs, and nothing is sent for it
         // but the relay's state.
+        Scheduler& scheduler = dispatchEngine->scheduler();
         scheduler.accountDowntime();
         if (relayRestoreWanted())
             scheduler.restoreRelayAtStartUp();
         else
             qCInfo(lcScheduler) << "relay not restored: QUELLMARK_RESTORE_RELAY is 0";
         Timer1.start();
-        if (minuteTimerWanted())
-            scheduler.startMinuteTimer();
+        launchEngine();
     }
     return result;
+}
+
+// From here on the engine runs in its own thread (unless told to run in the
+// window's), and the window reaches it through queued calls only.
+void AlarmApplication::launchEngine() {
+    if (placement == EngineThread::Own) {
+        dispatchEngine->moveToThread(&engineThread);
+        engineThread.start();
+        qCInfo(lcScheduler) << "dispatch runs in a thread of its own";
+    } else {
+        qCWarning(lcScheduler) << "dispatch runs in the window's thread"
+                               << "(QUELLMARK_ENGINE_THREAD=window)";
+    }
+    QMetaObject::invokeMethod(dispatchEngine.get(), &DispatchEngine::run);
+}
+
+void AlarmApplication::stopEngineThread() {
+    engineThread.quit();
+    engineThread.wait();
+}
+
+void AlarmApplication::quit() {
+    mainWindow->endProgram();
 }
 
 // The steps in the order the operator meets them: the refusal of an empty command
 // line, the port's lock before the port, the caption, the first tick (on tables
 // still empty), the tables, their files, then panel mode with its status query.
+// The engine is not running yet: its parts are used directly.
 AlarmApplication::StartResult AlarmApplication::startUp() {
     frmAlarms& window = *mainWindow;
+    CommPort& port = dispatchEngine->port();
     try {
         window.Form_Load();
-        replies.StatusRequested = false;
+        dispatchEngine->replies().StatusRequested = false;
         AlarmCode::NewLine = QStringLiteral("\r\n");
         AlarmCode::TabChar = QStringLiteral("\t");
         const QString DataDrive = CommandLine::dataDrive(cmdLine);
@@ -128,7 +175,8 @@ AlarmApplication::StartResult AlarmApplication::startUp() {
             port.setInputLen(0);
         }
         window.showStartUp(DataDrive, PortNumber);
-        scheduler.Timer1_Timer();
+        window.Timer1_Timer();
+        dispatchEngine->tick();
         window.setUpTables();
         window.showLoaded(scheduleBook.loadAtStartUp());
         if (CommandLine::hasWord(cmdLine, QStringLiteral("PANEL"))) {

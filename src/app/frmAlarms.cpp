@@ -9,9 +9,8 @@
 #include "common/CircuitLetters.h"
 #include "common/Clock.h"
 #include "common/Logging.h"
-#include "hardware/CommPort.h"
-#include "hardware/HardwareControls.h"
-#include "hardware/ReplyHandler.h"
+#include "common/Presenter.h"
+#include "common/ReplyBox.h"
 #include "history/HistoryView.h"
 #include "print/PrintTable.h"
 #include "schedule/HolidayTable.h"
@@ -20,7 +19,7 @@
 #include "schedule/ScheduleGrids.h"
 #include "schedule/ScheduleSave.h"
 #include "schedule/SpreadGrid.h"
-#include "scheduler/Scheduler.h"
+#include "scheduler/DispatchEngine.h"
 #include "week/WeekView.h"
 #include "windows/cfrmAbout.h"
 
@@ -41,9 +40,8 @@ constexpr int FullHeightTwips = 7005;
 } // namespace
 
 frmAlarms::frmAlarms(QString commandLine, Subsystems subsystems, QWidget* parent)
-    : QWidget(parent), book(subsystems.book), CommPort(subsystems.port),
-      replies(subsystems.replies), controls(subsystems.controls), scheduler(subsystems.scheduler),
-      history(subsystems.history), cmdLine(std::move(commandLine)) {
+    : QWidget(parent), book(subsystems.book), engine(subsystems.engine),
+      cmdLine(std::move(commandLine)) {
     setObjectName("frmAlarms");
     // The program runs unattended, often with this window hidden: closing a box then
     // must not end it, as Qt does when its last visible window closes. It ends only
@@ -105,8 +103,16 @@ void frmAlarms::cmdAbout_Click() {
     Form_Activate(); // back from the About window
 }
 
+template <typename Call> void frmAlarms::toEngine(Call&& call) {
+    QMetaObject::invokeMethod(&engine, std::forward<Call>(call));
+}
+
+void frmAlarms::Timer1_Timer() {
+    DClock->setText(qm::clock().now().time().toString(QStringLiteral("HH:mm:ss")));
+}
+
 void frmAlarms::Form_Activate() {
-    scheduler.activate();
+    toEngine([e = &engine] { e->activate(); });
     AlarmPatterns->setText(QStringLiteral("A = #####  (ON FOR FIVE SECONDS)") + CRLF +
                            QStringLiteral("B = ##-##  (ON FOR TWO, OFF FOR ONE, ON FOR TWO)") +
                            CRLF + QStringLiteral("C = #-#-#  (ON / OFF / ON / OFF / ON)"));
@@ -124,13 +130,13 @@ void frmAlarms::Form_Resize() {
 }
 
 void frmAlarms::Form_DblClick() {
-    CommPort.Output(CircuitLetters::StatusQuery);
+    toEngine([e = &engine] { e->askStatus(); });
 }
 
 void frmAlarms::Form_KeyPress(QChar typed) {
     switch (feedKeySequence(KeySequence, typed)) {
     case KeyCodeMatch::Quit:
-        CommPort.setPortOpen(false);
+        toEngine([e = &engine] { e->closePortAtEnd(); });
         endProgram();
         break;
     case KeyCodeMatch::FullHeight:
@@ -209,8 +215,8 @@ bool frmAlarms::eventFilter(QObject* watched, QEvent* event) {
 
 // How the controls reach the subsystems, and the work they forward.
 void frmAlarms::wireSubsystems() {
-    // The scheduler's news, on the classic labels.
-    connect(&scheduler, &Scheduler::clockTextChanged, DClock, &QLabel::setText);
+    // The scheduler's news, on the classic labels; Timer1 shows the clock.
+    const Scheduler& scheduler = engine.scheduler();
     connect(&scheduler, &Scheduler::commandCountChanged, AC, &QLabel::setText);
     connect(&scheduler, &Scheduler::statusTextChanged, Display, &StatusDisplay::setText);
     connect(&scheduler, &Scheduler::nextBuzzerChanged, Alarm, &QLabel::setText);
@@ -218,8 +224,9 @@ void frmAlarms::wireSubsystems() {
     connect(&scheduler, &Scheduler::nextBuzzerRowChanged, AID, &QLabel::setText);
     connect(&scheduler, &Scheduler::nextAuxRowChanged, AIDU, &QLabel::setText);
 
-    connect(&replies, &ReplyHandler::displayCaption, Display, &StatusDisplay::setText);
-    connect(&CommPort, &::CommPort::statusMessage, Display, &StatusDisplay::setText);
+    connect(&engine.replies(), &ReplyHandler::displayCaption, Display, &StatusDisplay::setText);
+    connect(&engine.replies(), &ReplyHandler::boxRequested, this, &frmAlarms::showReplyBox);
+    connect(&engine.port(), &::CommPort::statusMessage, Display, &StatusDisplay::setText);
 
     for (int i = 0; i < 3; ++i)
         connect(cmdTestAlarm[i], &QPushButton::clicked, this, [this, i] { cmdTestAlarm_Click(i); });
@@ -274,7 +281,7 @@ void frmAlarms::ScheduleTable_LostFocus(ScheduleKind kind) {
     const int count = sortAndCountSchedule(table(kind));
     Display->setText(scheduledItemsText(count));
     qCInfo(lcSchedule).noquote() << scheduleLogName(kind) << "table sorted:" << Display->text();
-    scheduler.tableResorted(kind);
+    toEngine([e = &engine, kind] { e->tableLeft(kind); });
     Week->refresh();
     tellSameMinuteRows(table(kind).cells(), sameMinuteFound[kind == ScheduleKind::Buzzer ? 0 : 1]);
 }
@@ -293,25 +300,35 @@ void frmAlarms::HGrid_KeyDown(int& KeyCode, int& Shift) {
 }
 
 void frmAlarms::cmdTestAlarm_Click(int Index) {
-    controls.testAlarm(Index);
+    toEngine([e = &engine, Index] { e->testAlarm(Index); });
 }
 void frmAlarms::cmdStatus_Click() {
-    controls.hardwareStatus();
+    toEngine([e = &engine] { e->hardwareStatus(); });
 }
 void frmAlarms::cmdCustomCommand_Click() {
-    controls.customCommand();
+    const QString command = qm::presenter().inputBox(QStringLiteral("Custom Command Letter"),
+                                                     QStringLiteral("Enter Custom Command Letter"));
+    toEngine([e = &engine, command] { e->customCommand(command); });
 }
 void frmAlarms::cmdRelay2On_Click() {
-    controls.auxOn();
+    toEngine([e = &engine] { e->auxOn(); });
 }
 void frmAlarms::CmdRelay2Off_Click() {
-    controls.auxOff();
+    toEngine([e = &engine] { e->auxOff(); });
 }
 void frmAlarms::cmdRelay2Alarm_Click() {
-    controls.auxPatternA();
+    toEngine([e = &engine] { e->auxPatternA(); });
 }
 void frmAlarms::cmdRelay2Alarm2_Click() {
-    controls.auxPatternB();
+    toEngine([e = &engine] { e->auxPatternB(); });
+}
+
+// The box the reply handler asked for; it waits for the answer before it takes the
+// replies after it.
+void frmAlarms::showReplyBox(const QString& text, bool warning) {
+    qm::showReplyBox(text, warning);
+    if (!warning)
+        toEngine([e = &engine] { e->replies().boxClosed(); });
 }
 
 void frmAlarms::cmdPrint_Click() {
@@ -401,7 +418,7 @@ void frmAlarms::buildControls() {
     Week->setObjectName("Week");
     Week->setFont(arial(8));
     Tabs->addTab(Week, QStringLiteral("Week"));
-    History = new HistoryView(history);
+    History = new HistoryView(engine.history());
     History->setObjectName("History");
     History->setFont(arial(8));
     Tabs->addTab(History, QStringLiteral("History"));

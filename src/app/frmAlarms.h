@@ -15,11 +15,7 @@ class StatusDisplay;
 class SpreadGrid;
 class ScheduleBook;
 struct ScheduleLoadReport;
-class CommPort;
-class ReplyHandler;
-class HardwareControls;
-class Scheduler;
-class HistoryLog;
+class DispatchEngine;
 class HistoryView;
 class WeekView;
 enum class ScheduleKind;
@@ -29,17 +25,17 @@ enum class ScheduleKind;
 // saving, printing and quitting. Its event routines keep their classic names; they
 // show, and forward to the subsystems, which the application object owns. The
 // controls are the window's own: tests find them by object name.
+//
+// The window is a view of the dispatch engine, which may run in a thread of its
+// own: it calls the engine only through queued calls (toEngine()), shows what the
+// engine's parts announce through their signals, and shows the boxes they ask for.
 class frmAlarms : public QWidget {
     Q_OBJECT
 public:
     // What the window shows and forwards to.
     struct Subsystems {
         ScheduleBook& book;
-        ::CommPort& port;
-        ReplyHandler& replies;
-        HardwareControls& controls;
-        Scheduler& scheduler;
-        HistoryLog& history;
+        DispatchEngine& engine;
     };
 
     frmAlarms(QString commandLine, Subsystems subsystems, QWidget* parent = nullptr);
@@ -65,6 +61,11 @@ public:
     // The run of code digits typed so far.
     const QString& keySequence() const { return KeySequence; }
     const QString& commandLine() const { return cmdLine; }
+
+    // Timer1's tick: the time of day on the clock label.
+    void Timer1_Timer();
+    // The program ends as the Quit button ends it.
+    void endProgram();
 
     // The window's outer height in twips, frame included, as panel mode counts it.
     int heightTwips() const;
@@ -115,7 +116,10 @@ private:
     // labels, the link writes Display, the buttons forward.
     void wireSubsystems();
     void setHeightTwips(int twips);
-    void endProgram();
+    // Runs `call` in the engine's thread, after what was asked of it before.
+    template <typename Call> void toEngine(Call&& call);
+    // A box one of the engine's parts asked for.
+    void showReplyBox(const QString& text, bool warning);
     bool keyCountsTowardsCodes(QObject* target) const;
     SpreadGrid& table(ScheduleKind kind) const;
     // A mark of the week's picture clicked: its table's tab, the cursor on its row.
@@ -126,11 +130,7 @@ private:
 
     // The subsystems, owned by the application object.
     ScheduleBook& book;
-    ::CommPort& CommPort;
-    ReplyHandler& replies;
-    HardwareControls& controls;
-    Scheduler& scheduler;
-    HistoryLog& history;
+    DispatchEngine& engine;
 
     // Controls, owned by the window through Qt's parent ownership.
     StatusDisplay* Display = nullptr; // fits every text it is given, whole

@@ -1,5 +1,6 @@
 #include "AlarmApplication.h"
 #include "CommandLine.h"
+#include "TerminationSignal.h"
 #include "common/PlatformPaths.h"
 
 #include <QApplication>
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
     case AlarmApplication::StartResult::Running:
         break;
     }
+    // Stopping the service ends the program as Quit does.
+    TerminationSignal termination;
+    QObject::connect(&termination, &TerminationSignal::received, &quellmark,
+                     &AlarmApplication::quit);
     quellmark.show();
     return QApplication::exec();
 }

@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QString>
-#include <functional>
 
 // What goes on the line to the alarm circuit: every command letter by name, and the
 // two timed relay patterns as the buttons and the schedule play them. The one place
@@ -83,10 +82,5 @@ inline const RelayPattern PatternB = {
 
 // The steps of `pattern` as `player` plays them.
 RelaySequence stepsOf(const RelayPattern& pattern, Player player);
-
-// Plays a sequence: each letter through `send`, each wait with Pause (events do not
-// run), and lets pending events run at its LetEventsRun step.
-void playRelaySequence(const RelaySequence& sequence,
-                       const std::function<void(const QString&)>& send);
 
 } // namespace CircuitLetters

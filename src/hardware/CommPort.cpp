@@ -2,7 +2,6 @@
 
 #include "common/Clock.h"
 #include "common/Logging.h"
-#include "common/Pause.h"
 #include "common/PlatformPaths.h"
 #include "common/RunTimeError.h"
 
@@ -137,11 +136,11 @@ qm::WriteOutcome CommPort::Output(const QString& text) {
         }
         inFlight.append({text, bytes.size()});
         writeTimer.start();
-        // Hands the bytes to the system now, without waiting: a caller that keeps the
-        // thread busy next (a relay sequence) must not hold them back. The port
-        // reports the bytes it handed over from its next flush or from the event
-        // loop; a second flush has that report now, so the moment a letter left is
-        // known even while a relay sequence keeps the thread busy.
+        // Hands the bytes to the system now, without waiting for the event loop: the
+        // letter leaves at its moment whatever the thread does next. The port reports
+        // the bytes it handed over from its next flush or from the event loop; a
+        // second flush has that report now, so the moment a letter left is logged
+        // at once.
         port.flush();
         if (!inFlight.isEmpty() && !lost)
             port.flush();
@@ -218,10 +217,6 @@ void CommPort::onReadyRead() {
 
 void CommPort::raiseOnComm() {
     raiseQueued = false;
-    if (qm::pauseRunning()) { // the reply handler runs once the wait is over
-        pendingTimer.start();
-        return;
-    }
     if (!port.isOpen() || port.bytesAvailable() <= 0)
         return;
     emit OnComm();
@@ -248,10 +243,6 @@ void CommPort::onErrorOccurred(QSerialPort::SerialPortError error) {
 }
 
 void CommPort::onDeviceLost() {
-    if (qm::pauseRunning()) { // closed once the wait is over, between handlers
-        QTimer::singleShot(0, this, &CommPort::onDeviceLost);
-        return;
-    }
     lossQueued = false;
     if (!wantOpen || !lost)
         return;

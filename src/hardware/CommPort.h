@@ -93,10 +93,11 @@ private:
     void onDeviceLost();
     void tryReconnect();
 
-    QSerialPort port;
-    QTimer reconnectTimer;
-    QTimer pendingTimer;
-    QTimer writeTimer;
+    // Children of the link, so that they move with it to the dispatch engine's thread.
+    QSerialPort port{this};
+    QTimer reconnectTimer{this};
+    QTimer pendingTimer{this};
+    QTimer writeTimer{this};
     // Texts written whose bytes the port has not yet reported written, oldest first.
     struct Write {
         QString text;

@@ -1,7 +1,5 @@
 #include "FirmwareReport.h"
 
-#include "common/AlarmCode.h"
-
 namespace FirmwareReport {
 
 Abilities abilitiesOf(const QString& versionText) {
@@ -21,7 +19,8 @@ QString cpuVersion(const QString& versionText) {
 
 QString reportText(const QString& versionText) {
     const Abilities abilities = abilitiesOf(versionText);
-    const QString& nl = AlarmCode::NewLine;
+    // The boxes' line break, as the message module writes it.
+    const QString nl = QStringLiteral("\r\n");
     return QStringLiteral("`Hardware OK") + nl + QStringLiteral("CPU Version:") +
            cpuVersion(versionText) + nl + nl + QStringLiteral("Commands Supported:") +
            abilities.commands + nl + nl + QStringLiteral("Software Note:") + abilities.note;

@@ -1,70 +1,76 @@
 #include "HardwareControls.h"
 
 #include "common/CircuitLetters.h"
-#include "common/Presenter.h"
+#include "common/RelayPlayer.h"
 #include "hardware/CommPort.h"
 #include "hardware/ReplyHandler.h"
 
+#include <memory>
+
 using namespace CircuitLetters;
 
-void HardwareControls::write(Press& press, const QString& text) {
-    const qm::WriteOutcome outcome = port.Output(text);
-    press.letters += text;
-    if (press.outcome.written && !outcome.written)
-        press.outcome = outcome;
-}
+namespace {
+// The letters one press wrote and what became of them.
+struct Press {
+    QString letters;
+    qm::WriteOutcome outcome = qm::WriteOutcome::done();
+};
 
-void HardwareControls::report(const QString& button, const Press& press) const {
-    if (writeReport)
-        writeReport(button, press.letters, press.outcome);
+RelaySequence sendAll(const QString& text) {
+    return {RelayStep{RelayStep::Kind::Send, text, 0}};
+}
+} // namespace
+
+// Plays the press's steps in its turn, then tells what they wrote.
+void HardwareControls::play(const QString& button, const RelaySequence& steps,
+                            const std::function<void()>& first) {
+    const auto written = std::make_shared<Press>();
+    player.play(
+        steps,
+        [this, written, first](const QString& text) {
+            if (first && written->letters.isEmpty())
+                first();
+            const qm::WriteOutcome outcome = port.Output(text);
+            written->letters += text;
+            if (written->outcome.written && !outcome.written)
+                written->outcome = outcome;
+        },
+        [this, button, written] {
+            if (writeReport)
+                writeReport(button, written->letters, written->outcome);
+        });
 }
 
 void HardwareControls::testAlarm(int index) {
     static const QString rings[] = {RingA, RingB, RingC};
     if (index < 0 || index > 2)
         return;
-    Press press;
-    write(press, rings[index]);
-    report(QStringLiteral("Test Alarm '%1'").arg(QChar(u'A' + index)), press);
+    play(QStringLiteral("Test Alarm '%1'").arg(QChar(u'A' + index)), sendAll(rings[index]));
 }
 
 void HardwareControls::hardwareStatus() {
-    replies.StatusRequested = true;
-    Press press;
-    write(press, StatusQuery);
-    report(QStringLiteral("HW Status"), press);
+    // The request is set as the query goes out, so the reply to an earlier query
+    // still in the line is not taken for this one's.
+    play(QStringLiteral("HW Status"), sendAll(StatusQuery),
+         [this] { replies.StatusRequested = true; });
 }
 
 void HardwareControls::auxOn() {
-    Press press;
-    write(press, RelayOn);
-    report(QStringLiteral("AUX On"), press);
+    play(QStringLiteral("AUX On"), sendAll(RelayOn));
 }
 
 void HardwareControls::auxOff() {
-    Press press;
-    write(press, RelayOff);
-    report(QStringLiteral("Aux Off"), press);
+    play(QStringLiteral("Aux Off"), sendAll(RelayOff));
 }
 
 void HardwareControls::auxPatternA() {
-    Press press;
-    playRelaySequence(stepsOf(PatternA, Player::Button),
-                      [&](const QString& letter) { write(press, letter); });
-    report(QStringLiteral("AUX A"), press);
+    play(QStringLiteral("AUX A"), stepsOf(PatternA, Player::Button));
 }
 
 void HardwareControls::auxPatternB() {
-    Press press;
-    playRelaySequence(stepsOf(PatternB, Player::Button),
-                      [&](const QString& letter) { write(press, letter); });
-    report(QStringLiteral("AUX B"), press);
+    play(QStringLiteral("AUX B"), stepsOf(PatternB, Player::Button));
 }
 
-void HardwareControls::customCommand() {
-    const QString command = qm::presenter().inputBox(QStringLiteral("Custom Command Letter"),
-                                                     QStringLiteral("Enter Custom Command Letter"));
-    Press press;
-    write(press, command);
-    report(QStringLiteral("Cmd"), press);
+void HardwareControls::customCommand(const QString& command) {
+    play(QStringLiteral("Cmd"), sendAll(command));
 }

@@ -1,20 +1,24 @@
 #pragma once
 
+#include "common/CircuitLetters.h"
 #include "common/WriteOutcome.h"
 
 #include <QString>
 #include <functional>
 
 class CommPort;
+class RelayPlayer;
 class ReplyHandler;
 
-// What the main window's nine hardware buttons do. Each writes command text to the
-// serial link; none waits for an answer (the status answer reaches ReplyHandler).
-// The relay patterns (common/CircuitLetters.h) wait with Pause, which keeps the
-// thread busy.
+// What the main window's nine hardware buttons do, in the dispatch engine's thread.
+// Each writes command text to the serial link; none waits for an answer (the status
+// answer reaches ReplyHandler). Every press plays on the relay's one player, so a
+// press made while a relay pattern plays waits for its end, and the patterns'
+// waits are timer steps: the engine goes on dispatching between them.
 class HardwareControls {
 public:
-    HardwareControls(CommPort& port, ReplyHandler& replies) : port(port), replies(replies) {}
+    HardwareControls(CommPort& port, ReplyHandler& replies, RelayPlayer& player)
+        : port(port), replies(replies), player(player) {}
 
     // Told after each button's writes: the button, the letters it wrote and what
     // became of them (the first failure, if any).
@@ -34,19 +38,17 @@ public:
     void auxPatternA();
     // "AUX B" (cmdRelay2Alarm2): on 2 s, off 1 s, on 2 s, then off three times.
     void auxPatternB();
-    // "Cmd" (cmdCustomCommand): asks for a command text and writes it unchanged.
-    void customCommand();
+    // "Cmd" (cmdCustomCommand): writes the command text the operator entered,
+    // unchanged.
+    void customCommand(const QString& command);
 
 private:
-    // Writes one text and adds it to the press being recorded.
-    struct Press {
-        QString letters;
-        qm::WriteOutcome outcome = qm::WriteOutcome::done();
-    };
-    void write(Press& press, const QString& text);
-    void report(const QString& button, const Press& press) const;
+    // `first` runs just before the press's first letter is written.
+    void play(const QString& button, const CircuitLetters::RelaySequence& steps,
+              const std::function<void()>& first = {});
 
     CommPort& port;
     ReplyHandler& replies;
+    RelayPlayer& player;
     WriteReport writeReport;
 };

@@ -1,10 +1,7 @@
 #include "ReplyHandler.h"
 
-#include "common/AlarmCode.h"
-#include "common/ApplicationTitle.h"
 #include "common/EventPump.h"
 #include "common/Logging.h"
-#include "common/Presenter.h"
 #include "common/RunTimeError.h"
 #include "hardware/FirmwareReport.h"
 #include "hardware/ReplySource.h"
@@ -35,15 +32,7 @@ template <typename Statement> void ReplyHandler::attempt(Statement&& statement) 
 
 void ReplyHandler::showWarning(const QString& description) {
     qCWarning(lcSerial).noquote() << "reply handler error:" << description;
-    const QString& nl = AlarmCode::NewLine;
-    const QString text = QStringLiteral("Warning: ") + nl + description + nl +
-                         QStringLiteral(" Just Click OK! to Continue...");
-    try {
-        qm::presenter().messageBox({text, qm::ApplicationTitle, qm::BoxStyle::Ok});
-    } catch (const std::exception& error) {
-        // Nothing may leave an event handler; the log keeps the trace.
-        qCWarning(lcSerial) << "warning box failed:" << error.what();
-    }
+    emit boxRequested(description, true);
 }
 
 void ReplyHandler::CommPort_OnComm() {
@@ -58,12 +47,27 @@ void ReplyHandler::CommPort_OnComm() {
     CommBusy = true;
     attempt([] { qm::letEventsRun(); });
     attempt([&] { CommBuffer += source.Input(); });
-    cutReplies();
+    if (cutReplies())
+        return; // busy until the box is closed
+    finishRun();
+}
+
+void ReplyHandler::finishRun() {
     boundCommBuffer();
     CommBusy = false;
 }
 
-void ReplyHandler::cutReplies() {
+void ReplyHandler::boxClosed() {
+    boxOpen = false;
+    if (!waitingForBox)
+        return; // closed within the request: the run goes on by itself
+    waitingForBox = false;
+    if (cutReplies())
+        return;
+    finishRun();
+}
+
+bool ReplyHandler::cutReplies() {
     QString reply;
     QString versionText;
     QString displayText;
@@ -75,7 +79,7 @@ void ReplyHandler::cutReplies() {
             qCWarning(lcSerial).noquote()
                 << "reply buffer could not be cut, dropped:" << CommBuffer;
             CommBuffer.clear();
-            return;
+            return false;
         }
         attempt([&] { versionText = StringRoutines::RemoveChar(reply, FormFeed, 0); });
         attempt([&] { displayText = StringRoutines::RemoveChar(versionText, CarriageReturn, 0); });
@@ -85,9 +89,15 @@ void ReplyHandler::cutReplies() {
         if (versionText.startsWith(QLatin1Char('v')) && StatusRequested) {
             StatusRequested = false;
             qCInfo(lcSerial).noquote() << "firmware version" << versionText;
-            attempt([&] { AlarmCode::ShowMessage(FirmwareReport::reportText(versionText)); });
+            boxOpen = true;
+            attempt([&] { emit boxRequested(FirmwareReport::reportText(versionText), false); });
+            if (boxOpen) { // shown in another thread: the rest waits for it
+                waitingForBox = true;
+                return true;
+            }
         }
     }
+    return false;
 }
 
 void ReplyHandler::boundCommBuffer() {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <atomic>
 
 // The history of what was sent: one CSV file per month, `YYYY-MM.csv`, in a folder
 // of the application data folder (not the schedule drive, which several plant
@@ -38,5 +39,5 @@ signals:
 
 private:
     QString historyFolder;
-    bool failing = false;
+    std::atomic<bool> failing{false}; // read by the window, written by the engine
 };

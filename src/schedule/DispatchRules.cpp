@@ -1,6 +1,6 @@
 #include "DispatchRules.h"
 
-#include "SpreadModel.h"
+#include "SpreadTable.h"
 
 #include <QLocale>
 #include <QTime>
@@ -15,7 +15,7 @@ bool isScheduleTime(const QString& text) {
     return text.size() == 5 && QTime::fromString(text, QStringLiteral("HH:mm")).isValid();
 }
 
-QList<DueRow> rowsDueAt(const SpreadModel& table, const QString& minute) {
+QList<DueRow> rowsDueAt(const SpreadTable& table, const QString& minute) {
     QList<DueRow> rows;
     if (!isScheduleTime(minute))
         return rows;
@@ -33,7 +33,7 @@ QList<DueRow> rowsDueAt(const SpreadModel& table, const QString& minute) {
     return rows;
 }
 
-QStringList scheduleTimes(const SpreadModel& table) {
+QStringList scheduleTimes(const SpreadTable& table) {
     QStringList times;
     for (int row = 1; row <= table.maxRows(); ++row)
         if (const QString& time = table.cell(row, TimeCol).text; isScheduleTime(time))
@@ -74,7 +74,7 @@ bool boxTicked(const QString& text) {
     return number && std::fabs(*number) == 1.0;
 }
 
-std::optional<HolidayRow> holidayOn(const SpreadModel* holidays, ScheduleKind kind,
+std::optional<HolidayRow> holidayOn(const SpreadTable* holidays, ScheduleKind kind,
                                     const QDate& day) {
     if (!holidays)
         return std::nullopt;
@@ -130,7 +130,7 @@ bool isRelaySwitch(const QString& held) {
     return relaySequence(held).isEmpty() && relayLeftOn(held).has_value();
 }
 
-std::optional<RelaySwitch> lastRelaySwitch(const SpreadModel& aux, const SpreadModel* holidays,
+std::optional<RelaySwitch> lastRelaySwitch(const SpreadTable& aux, const SpreadTable* holidays,
                                            const QDate& day, const QString& beforeMinute,
                                            int lookBackDays) {
     const QStringList times = scheduleTimes(aux);

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <optional>
 
-class SpreadModel;
+class SpreadTable;
 
 // What an item of a schedule table does on a date, as the dispatch does it: when it
 // can fall due, whether it applies, which of the rows of one minute goes out, the
@@ -36,9 +36,9 @@ struct DueRow {
 };
 
 // The rows of a table whose time is `minute` ("HH:MM"), in row order.
-QList<DueRow> rowsDueAt(const SpreadModel& table, const QString& minute);
+QList<DueRow> rowsDueAt(const SpreadTable& table, const QString& minute);
 // The times of a table that can fall due, each once, earliest first.
-QStringList scheduleTimes(const SpreadModel& table);
+QStringList scheduleTimes(const SpreadTable& table);
 
 // ---- whether it applies ----
 
@@ -62,7 +62,7 @@ bool boxTicked(const QString& text);
 
 // The holiday of the holidays table (none: no holidays) that holds `day` for the
 // table `kind`: its items send nothing that day.
-std::optional<HolidayRow> holidayOn(const SpreadModel* holidays, ScheduleKind kind,
+std::optional<HolidayRow> holidayOn(const SpreadTable* holidays, ScheduleKind kind,
                                     const QDate& day);
 
 // An aux item goes out this long after the buzzer part of its minute. The day its
@@ -121,6 +121,6 @@ struct RelaySwitch {
     DueRow item;
     bool leftOn = false;
 };
-std::optional<RelaySwitch> lastRelaySwitch(const SpreadModel& aux, const SpreadModel* holidays,
+std::optional<RelaySwitch> lastRelaySwitch(const SpreadTable& aux, const SpreadTable* holidays,
                                            const QDate& day, const QString& beforeMinute,
                                            int lookBackDays);

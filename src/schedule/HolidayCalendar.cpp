@@ -1,16 +1,16 @@
 #include "HolidayCalendar.h"
 
-#include "SpreadModel.h"
+#include "SpreadTable.h"
 
 #include <utility>
 
 namespace {
 
-QDate dateIn(const SpreadModel& table, int row, int col) {
+QDate dateIn(const SpreadTable& table, int row, int col) {
     return QDate::fromString(table.cell(row, col).text.trimmed(), Qt::ISODate);
 }
 
-bool ticked(const SpreadModel& table, int row, int col) {
+bool ticked(const SpreadTable& table, int row, int col) {
     return table.cell(row, col).text.trimmed() == QLatin1String("1");
 }
 
@@ -36,7 +36,7 @@ bool HolidayRow::holds(const QDate& day) const {
     return wanted >= first || wanted <= last; // over the new year
 }
 
-HolidayRow holidayRowAt(const SpreadModel& table, int row) {
+HolidayRow holidayRowAt(const SpreadTable& table, int row) {
     HolidayRow holiday;
     holiday.row = row;
     holiday.from = dateIn(table, row, HolidayFromCol);
@@ -49,7 +49,7 @@ HolidayRow holidayRowAt(const SpreadModel& table, int row) {
     return holiday;
 }
 
-QList<int> invalidHolidayRows(const SpreadModel& table) {
+QList<int> invalidHolidayRows(const SpreadTable& table) {
     QList<int> rows;
     for (int row = 1; row <= table.maxRows(); ++row) {
         const HolidayRow holiday = holidayRowAt(table, row);
@@ -59,7 +59,7 @@ QList<int> invalidHolidayRows(const SpreadModel& table) {
     return rows;
 }
 
-std::optional<HolidayRow> holidayFor(const SpreadModel& table, ScheduleKind kind,
+std::optional<HolidayRow> holidayFor(const SpreadTable& table, ScheduleKind kind,
                                      const QDate& day) {
     for (int row = 1; row <= table.maxRows(); ++row) {
         HolidayRow holiday = holidayRowAt(table, row);

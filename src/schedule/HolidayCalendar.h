@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-class SpreadModel;
+class SpreadTable;
 
 // The holidays table `HGrid`: plant holidays and shutdown days on which a schedule
 // table sends nothing. Part of the table data (Qt Core only), so the scheduler can
@@ -43,11 +43,11 @@ struct HolidayRow {
 };
 
 // The row from the table's cells; `from` is invalid for an empty or unreadable FROM.
-HolidayRow holidayRowAt(const SpreadModel& table, int row);
+HolidayRow holidayRowAt(const SpreadTable& table, int row);
 
 // The rows that hold a FROM date but cannot match (TO before FROM), first row first.
-QList<int> invalidHolidayRows(const SpreadModel& table);
+QList<int> invalidHolidayRows(const SpreadTable& table);
 
 // The first row of the table (top down) that silences `kind` on `day`, if any.
 // Any matching row silences, whatever other rows say.
-std::optional<HolidayRow> holidayFor(const SpreadModel& table, ScheduleKind kind, const QDate& day);
+std::optional<HolidayRow> holidayFor(const SpreadTable& table, ScheduleKind kind, const QDate& day);

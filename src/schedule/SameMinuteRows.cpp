@@ -2,7 +2,7 @@
 
 #include "DispatchRules.h"
 #include "ScheduleKind.h"
-#include "SpreadModel.h"
+#include "SpreadTable.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -11,7 +11,7 @@ namespace {
 constexpr int Days = 7;
 } // namespace
 
-QList<SameMinutePair> sameMinuteRows(const SpreadModel& table) {
+QList<SameMinutePair> sameMinuteRows(const SpreadTable& table) {
     // The rows of each minute as the dispatch takes them, judged for each weekday as
     // the dispatch judges them.
     QList<SameMinutePair> pairs;

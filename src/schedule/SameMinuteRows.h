@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-class SpreadModel;
+class SpreadTable;
 
 // Rows of one schedule table that fall due in the same minute on a day ticked in
 // both. The circuit plays one pattern at a time, so on such a day only the first of
@@ -27,7 +27,7 @@ struct SameMinutePair {
 // ticked that day is paired with it. The rows of a minute and their boxes are read
 // by the dispatch's own rules (DispatchRules.h): only a well-formed "HH:MM" falls
 // due, and a box is ticked when it reads as a number of size 1.
-QList<SameMinutePair> sameMinuteRows(const SpreadModel& table);
+QList<SameMinutePair> sameMinuteRows(const SpreadTable& table);
 
 // "Mon, Tue, Sat": the days of a pair, for the log.
 QString dayNames(const QList<int>& days);

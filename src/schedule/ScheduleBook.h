@@ -4,15 +4,16 @@
 #include "ScheduleLoadReport.h"
 #include "SpreadFile.h"
 #include "SpreadModel.h"
+#include "TablePublisher.h"
 
 #include <QString>
 
 // The schedule book: the program's three tables, the buzzer schedule, the aux relay
 // schedule and the plant holidays, and their files under the data drive
 // (\QUELMARK\ALARM.DAT, ALARMAUX.DAT, HOLIDAY.DAT). It owns the tables' data
-// (SpreadModel); the window's grids show and edit them, the scheduler and the week
-// plan read them. Qt Core only, and it never asks the operator anything: loads and
-// saves return reports, and the window tells them.
+// (SpreadModel); the window's grids show and edit them, the week plan reads them, and
+// the dispatch engine reads the copies the book publishes on every change. Qt Core only, and it
+// never asks the operator anything: loads and saves return reports, and the window tells them.
 //
 // A load takes the rows of a file that read correctly and leaves out the others
 // (each logged with its line and reason); a file that cannot be read at all leaves
@@ -32,6 +33,10 @@ public:
     const SpreadModel& table(ScheduleKind kind) const { return part(kind).cells; }
     SpreadModel& holidays() { return holidayPart.cells; }
     const SpreadModel& holidays() const { return holidayPart.cells; }
+    // Each table's copies, published on every committed change: what the dispatch
+    // engine's thread reads.
+    TablePublisher& publisher(ScheduleKind kind) { return part(kind).publisher; }
+    TablePublisher& holidayPublisher() { return holidayPart.publisher; }
 
     // The drive the files are under, "C:" (start-up's `DataDrive`).
     void setDataDrive(const QString& DataDrive) { drive = DataDrive; }
@@ -61,6 +66,7 @@ private:
         Part(int rows, int cols) : cells(rows, cols) {}
         SpreadModel cells;
         SpreadFile file{cells};
+        TablePublisher publisher{cells};
     };
     Part& part(ScheduleKind kind) { return kind == ScheduleKind::Buzzer ? buzzerPart : auxPart; }
     const Part& part(ScheduleKind kind) const {

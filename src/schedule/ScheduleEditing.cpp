@@ -2,6 +2,7 @@
 
 #include "ScheduleTables.h"
 #include "SpreadGrid.h"
+#include "SpreadModel.h"
 #include "common/AlarmCode.h"
 #include "common/EventPump.h"
 #include "common/Logging.h"

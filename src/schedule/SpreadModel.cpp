@@ -3,10 +3,11 @@
 #include <algorithm>
 
 SpreadModel::SpreadModel(int rows, int cols, QObject* parent)
-    : QAbstractTableModel(parent), columns(cols), defaults(cols) {
-    cells.append(newRow()); // headers
+    : QAbstractTableModel(parent), defaults(cols) {
+    store.columns = cols;
+    store.cells.append(newRow()); // headers
     for (int r = 0; r < rows; ++r)
-        cells.append(newRow());
+        store.cells.append(newRow());
 }
 
 QList<SpreadCell> SpreadModel::newRow() const {
@@ -19,20 +20,17 @@ void SpreadModel::setMaxRows(int rows) {
     if (rows > current) {
         beginInsertRows({}, current, rows - 1);
         while (maxRows() < rows)
-            cells.append(newRow());
+            store.cells.append(newRow());
         endInsertRows();
     } else if (rows < current) {
         beginRemoveRows({}, rows, current - 1);
-        cells.resize(rows + 1);
+        store.cells.resize(rows + 1);
         endRemoveRows();
     }
 }
 
 const SpreadCell& SpreadModel::cell(int row, int col) const {
-    static const SpreadCell none;
-    if (row < 0 || row > maxRows() || col < 1 || col > columns)
-        return none;
-    return cells.at(row).at(col - 1);
+    return store.cell(row, col);
 }
 
 void SpreadModel::cellChanged(int row, int col) {
@@ -45,9 +43,9 @@ void SpreadModel::cellChanged(int row, int col) {
 }
 
 void SpreadModel::setCellText(int row, int col, const QString& text) {
-    if (row < 0 || row > maxRows() || col < 1 || col > columns)
+    if (row < 0 || row > maxRows() || col < 1 || col > store.columns)
         return;
-    SpreadCell& target = cells[row][col - 1];
+    SpreadCell& target = store.cells[row][col - 1];
     QString stored = text;
     if (row > 0 && target.format.kind == CellKind::Time) {
         stored = normalizeTime(text, target.format.timeSeconds);
@@ -66,9 +64,9 @@ void SpreadModel::setCellText(int row, int col, const QString& text) {
 }
 
 void SpreadModel::setCellFormat(int row, int col, const CellFormat& format) {
-    if (row < 1 || row > maxRows() || col < 1 || col > columns)
+    if (row < 1 || row > maxRows() || col < 1 || col > store.columns)
         return;
-    SpreadCell& target = cells[row][col - 1];
+    SpreadCell& target = store.cells[row][col - 1];
     target.format = format;
     if (format.kind == CellKind::CheckBox && target.text != QLatin1String("1"))
         target.text = QStringLiteral("0");
@@ -76,7 +74,7 @@ void SpreadModel::setCellFormat(int row, int col, const CellFormat& format) {
 }
 
 void SpreadModel::setColumnDefaultFormat(int col, const CellFormat& format) {
-    if (col < 1 || col > columns)
+    if (col < 1 || col > store.columns)
         return;
     defaults[col - 1].format = format;
     if (format.kind == CellKind::CheckBox && defaults[col - 1].text != QLatin1String("1"))
@@ -84,7 +82,7 @@ void SpreadModel::setColumnDefaultFormat(int col, const CellFormat& format) {
 }
 
 void SpreadModel::setColumnDefaultText(int col, const QString& text) {
-    if (col >= 1 && col <= columns)
+    if (col >= 1 && col <= store.columns)
         defaults[col - 1].text = text;
 }
 
@@ -92,8 +90,8 @@ void SpreadModel::deleteRow(int row) {
     if (row < 1 || row > maxRows())
         return;
     beginResetModel();
-    cells.removeAt(row);
-    cells.append(newRow());
+    store.cells.removeAt(row);
+    store.cells.append(newRow());
     endResetModel();
 }
 
@@ -103,8 +101,8 @@ bool SpreadModel::insertRowAt(int row) {
     if (rowHoldsData(maxRows()))
         return false;
     beginResetModel();
-    cells.removeLast();
-    cells.insert(row, newRow());
+    store.cells.removeLast();
+    store.cells.insert(row, newRow());
     endResetModel();
     return true;
 }
@@ -112,7 +110,7 @@ bool SpreadModel::insertRowAt(int row) {
 bool SpreadModel::sortRows(int first, int last, int keyCol, bool ascending) {
     first = std::max(first, 1);
     last = std::min(last, maxRows());
-    if (first >= last || keyCol < 1 || keyCol > columns)
+    if (first >= last || keyCol < 1 || keyCol > store.columns)
         return false;
     const auto before = [keyCol, ascending](const QList<SpreadCell>& a,
                                             const QList<SpreadCell>& b) {
@@ -123,8 +121,8 @@ bool SpreadModel::sortRows(int first, int last, int keyCol, bool ascending) {
         const int order = QString::compare(ka, kb, Qt::CaseSensitive);
         return ascending ? order < 0 : order > 0;
     };
-    const auto from = cells.begin() + first;
-    const auto to = cells.begin() + last + 1;
+    const auto from = store.cells.begin() + first;
+    const auto to = store.cells.begin() + last + 1;
     // A stable sort moves no row of a range that is already in order.
     if (std::is_sorted(from, to, before))
         return false;
@@ -137,9 +135,10 @@ bool SpreadModel::sortRows(int first, int last, int keyCol, bool ascending) {
 bool SpreadModel::rowHoldsData(int row) const {
     if (row < 1 || row > maxRows())
         return false;
-    return std::any_of(cells.at(row).begin(), cells.at(row).end(), [](const SpreadCell& c) {
-        return c.format.kind != CellKind::CheckBox && !c.text.isEmpty();
-    });
+    return std::any_of(store.cells.at(row).begin(), store.cells.at(row).end(),
+                       [](const SpreadCell& c) {
+                           return c.format.kind != CellKind::CheckBox && !c.text.isEmpty();
+                       });
 }
 
 int SpreadModel::lastRowWithData() const {
@@ -152,9 +151,9 @@ int SpreadModel::lastRowWithData() const {
 int SpreadModel::lastColWithData() const {
     int last = 0;
     for (int r = 1; r <= maxRows(); ++r)
-        for (int c = columns; c > last; --c)
-            if (!cells.at(r).at(c - 1).text.isEmpty() &&
-                cells.at(r).at(c - 1).format.kind != CellKind::CheckBox)
+        for (int c = store.columns; c > last; --c)
+            if (!store.cells.at(r).at(c - 1).text.isEmpty() &&
+                store.cells.at(r).at(c - 1).format.kind != CellKind::CheckBox)
                 last = c;
     return last;
 }
@@ -162,10 +161,10 @@ int SpreadModel::lastColWithData() const {
 void SpreadModel::replaceTexts(const QList<QStringList>& texts) {
     beginResetModel();
     for (int r = 0; r < texts.size() && r <= maxRows(); ++r)
-        for (int c = 0; c < texts.at(r).size() && c < columns; ++c)
-            cells[r][c].text = texts.at(r).at(c);
+        for (int c = 0; c < texts.at(r).size() && c < store.columns; ++c)
+            store.cells[r][c].text = texts.at(r).at(c);
     endResetModel();
-    emit headerDataChanged(Qt::Horizontal, 0, columns - 1);
+    emit headerDataChanged(Qt::Horizontal, 0, store.columns - 1);
 }
 
 void SpreadModel::replaceAll(const QList<QStringList>& texts) {
@@ -173,15 +172,15 @@ void SpreadModel::replaceAll(const QList<QStringList>& texts) {
         return;
     beginResetModel();
     const qsizetype rows = texts.size();
-    if (cells.size() > rows)
-        cells.resize(rows);
-    while (cells.size() < rows)
-        cells.append(newRow());
+    if (store.cells.size() > rows)
+        store.cells.resize(rows);
+    while (store.cells.size() < rows)
+        store.cells.append(newRow());
     for (qsizetype r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            cells[r][c].text = c < texts.at(r).size() ? texts.at(r).at(c) : QString();
+        for (int c = 0; c < store.columns; ++c)
+            store.cells[r][c].text = c < texts.at(r).size() ? texts.at(r).at(c) : QString();
     endResetModel();
-    emit headerDataChanged(Qt::Horizontal, 0, columns - 1);
+    emit headerDataChanged(Qt::Horizontal, 0, store.columns - 1);
 }
 
 int SpreadModel::rowCount(const QModelIndex& parent) const {
@@ -189,7 +188,7 @@ int SpreadModel::rowCount(const QModelIndex& parent) const {
 }
 
 int SpreadModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : columns;
+    return parent.isValid() ? 0 : store.columns;
 }
 
 QVariant SpreadModel::data(const QModelIndex& index, int role) const {

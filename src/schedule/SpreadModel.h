@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SpreadCell.h"
+#include "SpreadTable.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -12,8 +13,12 @@ class SpreadModel : public QAbstractTableModel {
 public:
     explicit SpreadModel(int rows, int cols, QObject* parent = nullptr);
 
-    int maxRows() const { return int(cells.size()) - 1; }
-    int maxCols() const { return columns; }
+    int maxRows() const { return store.maxRows(); }
+    int maxCols() const { return store.maxCols(); }
+    // The cells as they stand, as a value; a copy stays as it is while the grid edits
+    // on. The model reads as its table wherever a rule reads one.
+    const SpreadTable& table() const { return store; }
+    operator const SpreadTable&() const { return store; }
     // Grows or shrinks the data rows; new rows take their column's defaults.
     void setMaxRows(int rows);
 
@@ -59,7 +64,6 @@ private:
     QList<SpreadCell> newRow() const;
     void cellChanged(int row, int col);
 
-    int columns;
-    QList<QList<SpreadCell>> cells; // [row][col - 1]
-    QList<SpreadCell> defaults;     // [col - 1]
+    SpreadTable store;
+    QList<SpreadCell> defaults; // [col - 1]
 };

@@ -1,18 +1,18 @@
 #pragma once
 
 #include "schedule/ScheduleKind.h"
+#include "schedule/SpreadTable.h"
 
-class SpreadModel;
-
-// The tables the dispatch reads at one moment: the two schedule tables and the
-// holidays. A missing schedule table reads as an empty one, missing holidays as
-// none.
+// The tables the dispatch reads: copies of the two schedule tables and the holidays
+// as the schedule book last published them. An empty table reads as no items, empty
+// holidays as none.
 struct DispatchTables {
-    const SpreadModel* buzzer = nullptr;
-    const SpreadModel* aux = nullptr;
-    const SpreadModel* holidays = nullptr;
+    SpreadTable buzzer;
+    SpreadTable aux;
+    SpreadTable holidays;
 
-    const SpreadModel* table(ScheduleKind kind) const {
-        return kind == ScheduleKind::Buzzer ? buzzer : aux;
+    const SpreadTable* table(ScheduleKind kind) const {
+        return kind == ScheduleKind::Buzzer ? &buzzer : &aux;
     }
+    const SpreadTable* holidayTable() const { return &holidays; }
 };

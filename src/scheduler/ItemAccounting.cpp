@@ -6,7 +6,7 @@
 #include "common/Clock.h"
 #include "common/ItemOutcome.h"
 #include "common/Logging.h"
-#include "schedule/SpreadModel.h"
+#include "schedule/SpreadTable.h"
 
 #include <algorithm>
 
@@ -89,7 +89,7 @@ bool ItemAccounting::accountSpan(const DispatchTables& tables, const std::array<
     QList<Due> dues;
     for (const ScheduleKind kind : {ScheduleKind::Buzzer, ScheduleKind::Aux}) {
         QString from = first[int(kind)];
-        const SpreadModel* cells = tables.table(kind);
+        const SpreadTable* cells = tables.table(kind);
         if (from.isEmpty() || !cells)
             continue;
         if (from < oldest) {
@@ -113,7 +113,8 @@ bool ItemAccounting::accountSpan(const DispatchTables& tables, const std::array<
     bool auxMissed = false;
     for (const Due& due : dues) {
         // An aux item's wait, begun at its minute, ends on its own day: that day decides.
-        const std::optional<HolidayRow> holiday = holidayOn(tables.holidays, due.kind, due.day);
+        const std::optional<HolidayRow> holiday =
+            holidayOn(tables.holidayTable(), due.kind, due.day);
         const QList<JudgedRow> judged =
             judgeMinute(rowsDueAt(*tables.table(due.kind), due.time), due.day, holiday);
         const QDateTime when = localMinute(due.day, due.time);

@@ -36,6 +36,6 @@ signals:
     void minuteStarted();
 
 private:
-    QTimer timer;
+    QTimer timer{this}; // a child, so it moves with its owner's thread
     QDateTime armedFor;
 };

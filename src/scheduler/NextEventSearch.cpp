@@ -3,7 +3,7 @@
 #include "SchedulerTexts.h"
 
 #include "schedule/DispatchRules.h"
-#include "schedule/SpreadModel.h"
+#include "schedule/SpreadTable.h"
 
 namespace {
 bool qualifies(const QString& time, const QString& now, SearchFrom from) {
@@ -13,7 +13,7 @@ bool qualifies(const QString& time, const QString& now, SearchFrom from) {
     return from == SearchFrom::After ? order > 0 : order >= 0;
 }
 
-NextEvent readRow(const SpreadModel& table, ScheduleKind kind, int row) {
+NextEvent readRow(const SpreadTable& table, ScheduleKind kind, int row) {
     NextEvent event;
     event.row = row;
     event.time = table.cell(row, TimeCol).text;
@@ -22,7 +22,7 @@ NextEvent readRow(const SpreadModel& table, ScheduleKind kind, int row) {
 }
 } // namespace
 
-NextEvent findNextEvent(const SpreadModel& table, ScheduleKind kind, const QString& now,
+NextEvent findNextEvent(const SpreadTable& table, ScheduleKind kind, const QString& now,
                         SearchFrom from) {
     const int rows = table.maxRows();
     for (int row = 1; row <= rows; ++row)

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class SpreadModel;
+class SpreadTable;
 
 // The item a search chose.
 struct NextEvent {
@@ -25,5 +25,5 @@ enum class SearchFrom { After, AtOrAfter };
 // and cells that hold no well-formed "HH:MM" time are passed over. When no row
 // qualifies the search wraps to row 1, whatever that row holds. Reads the table
 // data only, so the grid's addressed cell is never touched.
-NextEvent findNextEvent(const SpreadModel& table, ScheduleKind kind, const QString& now,
+NextEvent findNextEvent(const SpreadTable& table, ScheduleKind kind, const QString& now,
                         SearchFrom from = SearchFrom::After);

@@ -4,13 +4,11 @@
 
 #include "common/CircuitLetters.h"
 #include "common/Clock.h"
-#include "common/EventPump.h"
 #include "common/ItemOutcome.h"
 #include "common/LetterLine.h"
 #include "common/Logging.h"
-#include "common/Pause.h"
 #include "schedule/ScheduleKind.h"
-#include "schedule/SpreadModel.h"
+#include "schedule/SpreadTable.h"
 
 #include <exception>
 
@@ -42,10 +40,7 @@ void logUnreadableBoxes(const QList<DueRow>& rows, const QDate& day) {
 }
 } // namespace
 
-Scheduler::Scheduler(LetterLine& line, const SpreadModel* buzzerTable, const SpreadModel* auxTable,
-                     const SpreadModel* holidayTable, QObject* parent)
-    : QObject(parent), buzzerTable(buzzerTable), auxTable(auxTable), holidayTable(holidayTable),
-      line(line) {
+Scheduler::Scheduler(LetterLine& line, QObject* parent) : QObject(parent), line(line) {
     connect(&minuteTimer, &MinuteTimer::minuteStarted, this, &Scheduler::MinuteTimer_Timer);
     connect(&accounting, &ItemAccounting::itemHandled, this, &Scheduler::itemHandled);
     connect(&accounting, &ItemAccounting::heldForHoliday, this, [this](const QString& description) {
@@ -53,17 +48,12 @@ Scheduler::Scheduler(LetterLine& line, const SpreadModel* buzzerTable, const Spr
     });
 }
 
-void Scheduler::setTables(const SpreadModel* buzzer, const SpreadModel* aux) {
-    buzzerTable = buzzer;
-    auxTable = aux;
+void Scheduler::setTable(ScheduleKind kind, const SpreadTable& table) {
+    (kind == ScheduleKind::Buzzer ? current.buzzer : current.aux) = table;
 }
 
-void Scheduler::setHolidays(const SpreadModel* holidays) {
-    holidayTable = holidays;
-}
-
-DispatchTables Scheduler::tables() const {
-    return {buzzerTable.data(), auxTable.data(), holidayTable.data()};
+void Scheduler::setHolidays(const SpreadTable& holidays) {
+    current.holidays = holidays;
 }
 
 // ---- searches ----
@@ -72,7 +62,7 @@ QString Scheduler::search(ScheduleKind kind, const QDateTime& at, SearchFrom fro
     TableState& s = state(kind);
     const QString now = minuteText(at);
     NextEvent event;
-    if (const SpreadModel* cells = table(kind))
+    if (const SpreadTable* cells = table(kind))
         event = findNextEvent(*cells, kind, now, from);
     s.next = event.time;
     s.action = event.action;
@@ -144,9 +134,9 @@ void Scheduler::MinuteTimer_Timer() {
     dispatchDue(qm::clock().now());
 }
 
-// The one dispatch of both timers. Both tables' rows are taken, and their letters
-// sent, before anything else may run: the waits between the letters only paint the
-// window. Other handlers get their turn once every letter is on the line.
+// The one dispatch of both timers. Both tables' rows are taken, and the buzzer's
+// letter sent, before anything else may run; the aux item's letters follow on the
+// clock's timers, and the dispatch returns to the event loop meanwhile.
 void Scheduler::dispatchDue(const QDateTime& at) {
     followClockStep(at);
     const QString nowKey = minuteKey(at);
@@ -169,10 +159,7 @@ void Scheduler::dispatchDue(const QDateTime& at) {
     if (auxDue) {
         search(ScheduleKind::Aux, at, SearchFrom::After);
         dispatchAux(auxRows, at, nowKey);
-        showNext(ScheduleKind::Aux);
     }
-    if (buzzerDue || auxDue || auxSkipped)
-        qm::letEventsRun();
 }
 
 // A clock set back by more than three hours (a wrong clock corrected) searches both
@@ -241,7 +228,7 @@ bool Scheduler::takeDueRows(ScheduleKind kind, const QString& nowKey, QList<DueR
     if (s.dueKey.isEmpty() || s.dueKey != nowKey || s.handledKey == nowKey)
         return false;
     rows.clear();
-    const SpreadModel* cells = table(kind);
+    const SpreadTable* cells = table(kind);
     if (cells)
         rows = rowsDueAt(*cells, s.next);
     // A row whose time was changed in the table, not yet left, after the search
@@ -323,7 +310,7 @@ void Scheduler::logDispatch(ScheduleKind kind, const DueRow& item, const QString
 void Scheduler::dispatchBuzzer(const QList<DueRow>& rows, const QDateTime& at,
                                const QString& nowKey) {
     const std::optional<HolidayRow> holiday =
-        holidayOn(holidayTable, ScheduleKind::Buzzer, at.date());
+        holidayOn(current.holidayTable(), ScheduleKind::Buzzer, at.date());
     const QList<JudgedRow> judged = judgeMinute(rows, at.date(), holiday);
     for (const JudgedRow& j : judged)
         if (j.outcome == RowOutcome::GoesOut)
@@ -333,8 +320,18 @@ void Scheduler::dispatchBuzzer(const QList<DueRow>& rows, const QDateTime& at,
     accounting.save();
 }
 
+// The relay follows the buzzer by nine seconds, on a timer: the dispatch goes on
+// meanwhile, and the next minute's letters go out at their minute.
 void Scheduler::dispatchAux(const QList<DueRow>& rows, const QDateTime& at, const QString& nowKey) {
-    Pause(AuxDelaySeconds); // the relay follows the buzzer by nine seconds
+    ++auxWaits;
+    qm::clock().after(int(AuxDelaySeconds * 1000), this, [this, rows, at, nowKey] {
+        --auxWaits;
+        auxWaitEnded(rows, at, nowKey);
+    });
+}
+
+void Scheduler::auxWaitEnded(const QList<DueRow>& rows, const QDateTime& at,
+                             const QString& nowKey) {
     // The boxes of the day the wait ends on decide. Only a first tick late in 23:59
     // ends it on the next day; the log says so, as the outcome would puzzle otherwise.
     const QDate day = qm::clock().now().date();
@@ -346,14 +343,24 @@ void Scheduler::dispatchAux(const QList<DueRow>& rows, const QDateTime& at, cons
                        .arg(row.row)
                        .arg(day.toString(QStringLiteral("yyyy-MM-dd dddd")));
     // The holiday of that same day decides too.
-    const std::optional<HolidayRow> holiday = holidayOn(holidayTable, ScheduleKind::Aux, day);
+    const std::optional<HolidayRow> holiday =
+        holidayOn(current.holidayTable(), ScheduleKind::Aux, day);
     const QList<JudgedRow> judged = judgeMinute(rows, day, holiday);
-    for (const JudgedRow& j : judged)
-        if (j.outcome == RowOutcome::GoesOut)
-            sendAux(j.due, nowKey);
     logUnreadableBoxes(rows, day);
-    accounting.accountRowsKeptBack(ScheduleKind::Aux, judged, holiday, nowKey, {}, Why::Live);
-    accounting.save();
+    // The rows kept back get their lines once the row that goes out has its own.
+    const auto finish = [this, judged, holiday, nowKey] {
+        accounting.accountRowsKeptBack(ScheduleKind::Aux, judged, holiday, nowKey, {}, Why::Live);
+        accounting.save();
+        showNext(ScheduleKind::Aux);
+        if (!busy())
+            emit idle();
+    };
+    for (const JudgedRow& j : judged)
+        if (j.outcome == RowOutcome::GoesOut) {
+            sendAux(j.due, nowKey, finish);
+            return;
+        }
+    finish();
 }
 
 void Scheduler::sendBuzzer(const DueRow& item, const QString& nowKey) {
@@ -379,31 +386,35 @@ void Scheduler::sendBuzzer(const DueRow& item, const QString& nowKey) {
     logDispatch(ScheduleKind::Buzzer, item, nowKey, *letter, delivery);
 }
 
-void Scheduler::sendAux(const DueRow& item, const QString& nowKey) {
+// The aux item's letters play on the relay player: after a relay sequence (a button's
+// AUX A or B) that is still playing, never into it.
+void Scheduler::sendAux(const DueRow& item, const QString& nowKey,
+                        const std::function<void()>& done) {
     const QString action = heldAction(ScheduleKind::Aux, item.action);
     countDispatch();
-    Delivery delivery;
     const QString letters = itemLetters(ScheduleKind::Aux, action);
-    const QList<RelayStep> sequence = relaySequence(action);
-    if (sequence.isEmpty()) {
-        if (line.hasPort() && !letters.isEmpty())
-            delivery.add(letters, send(letters));
-        logDispatch(ScheduleKind::Aux, item, nowKey, letters, delivery);
-        return;
-    }
-    // The sequence's own pause for events is left out: the relay's last "off" must
-    // not wait on a box opened there. Events run once the whole sequence is sent.
-    // Without a port the sequence and its waits are skipped.
     QList<RelayStep> steps;
-    for (const RelayStep& step : sequence)
-        if (step.kind != RelayStep::Kind::LetEventsRun)
-            steps.append(step);
-    if (line.hasPort())
-        CircuitLetters::playRelaySequence(steps, [&](const QString& letter) {
-            if (!letter.isEmpty())
-                delivery.add(letter, send(letter));
+    // Without a port the sequence and its waits are skipped.
+    if (line.hasPort()) {
+        const QList<RelayStep> sequence = relaySequence(action);
+        if (sequence.isEmpty() && !letters.isEmpty())
+            steps.append({RelayStep::Kind::Send, letters, 0});
+        for (const RelayStep& step : sequence)
+            if (step.kind != RelayStep::Kind::LetEventsRun &&
+                !(step.kind == RelayStep::Kind::Send && step.letter.isEmpty()))
+                steps.append(step);
+    }
+    const auto delivery = std::make_shared<Delivery>();
+    relays.play(
+        steps, [this, delivery](const QString& letter) { delivery->add(letter, send(letter)); },
+        [this, item, nowKey, letters, delivery, done] {
+            logDispatch(ScheduleKind::Aux, item, nowKey, letters, *delivery);
+            done();
         });
-    logDispatch(ScheduleKind::Aux, item, nowKey, letters, delivery);
+}
+
+bool Scheduler::busy() const {
+    return auxWaits > 0 || relays.busy();
 }
 
 // ---- start-up and end ----
@@ -426,11 +437,12 @@ void Scheduler::restoreRelayAtStartUp() {
 // leaves a known state decides; its letter is sent once. Patterns and buzzer items
 // are never replayed.
 void Scheduler::restoreRelay(const QString& beforeKey, const QString& occasion) {
-    const SpreadModel* cells = table(ScheduleKind::Aux);
+    const SpreadTable* cells = table(ScheduleKind::Aux);
     if (!relayRestore || !cells)
         return;
-    const std::optional<RelaySwitch> latest = lastRelaySwitch(
-        *cells, holidayTable, keyDate(beforeKey), keyMinute(beforeKey), RelayLookBackDays);
+    const std::optional<RelaySwitch> latest =
+        lastRelaySwitch(*cells, current.holidayTable(), keyDate(beforeKey), keyMinute(beforeKey),
+                        RelayLookBackDays);
     if (!latest) {
         qCInfo(lcScheduler).noquote()
             << QStringLiteral("relay not restored %1: no aux item of the last %2 days left it "

@@ -5,6 +5,7 @@
 #include "MinuteTimer.h"
 #include "NextEventSearch.h"
 
+#include "common/RelayPlayer.h"
 #include "common/WriteOutcome.h"
 #include "schedule/DispatchRules.h"
 
@@ -14,9 +15,9 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 
-class SpreadModel;
 class DispatchLedger;
 class LetterLine;
 
@@ -34,7 +35,7 @@ class LetterLine;
 // draws by too (schedule/DispatchRules.h); the lines of the items that do not go
 // out, and of minutes that passed unseen, come from ItemAccounting.
 //
-// The scheduler reads the tables' data (SpreadModel), tells what changed through its
+// The scheduler reads copies of the tables' data (SpreadTable), tells what changed through its
 // signals and sends through the LetterLine it is given (the serial link, which also
 // answers whether there is a port at all); it knows no widget and no serial port,
 // and needs Qt Core only.
@@ -56,16 +57,14 @@ class Scheduler : public QObject {
 public:
     // `line` takes every letter the scheduler sends, and tells whether a port was
     // configured at all: without one everything runs but nothing is sent. The line
-    // outlives the scheduler. The tables it reads, the schedule book's in the
-    // program: the two schedules and the holidays table (HolidayCalendar), on a day
-    // of which for a table that table's items that fall due send nothing. A missing
-    // table reads as an empty one, missing holidays as none.
-    explicit Scheduler(LetterLine& line, const SpreadModel* buzzerTable = nullptr,
-                       const SpreadModel* auxTable = nullptr,
-                       const SpreadModel* holidayTable = nullptr, QObject* parent = nullptr);
-    // Other tables from now on.
-    void setTables(const SpreadModel* buzzerTable, const SpreadModel* auxTable);
-    void setHolidays(const SpreadModel* holidays);
+    // outlives the scheduler. The tables start empty; the schedule book publishes
+    // copies of its tables through setTable() and setHolidays() on every change.
+    explicit Scheduler(LetterLine& line, QObject* parent = nullptr);
+    // The table's data from now on, a copy as the book published it: the two
+    // schedules, and the holidays table (HolidayCalendar), on a day of which for a
+    // table that table's items that fall due send nothing.
+    void setTable(ScheduleKind kind, const SpreadTable& table);
+    void setHolidays(const SpreadTable& holidays);
 
     // Where the dispatch keeps, across runs, what it has accounted for; none: the
     // start-up accounts nothing.
@@ -117,6 +116,14 @@ public:
     void stopMinuteTimer() { minuteTimer.stop(); }
     // When the minute timer fires next, on the program's clock; invalid while off.
     QDateTime minuteTimerDue() const { return minuteTimer.due(); }
+    bool minuteTimerArmed() const { return minuteTimer.isActive(); }
+
+    // The relay's one player: the aux items' letters and relay sequences, and the
+    // manual buttons' (HardwareControls), one sequence at a time.
+    RelayPlayer& relayPlayer() { return relays; }
+    // True while an aux item waits its nine seconds or a sequence plays; idle() tells
+    // when that ends.
+    bool busy() const;
 
 public slots:
     // One clock tick; Timer1 runs it every 800 ms, start-up once directly.
@@ -142,6 +149,8 @@ signals:
     // is the moment of the letters, or for an item whose minute passed unseen its
     // due minute; `action` is as the table holds it. The relay restore is told here
     // too ("relay restored"), as no item's line.
+    // No aux item waits and no sequence plays any more (see busy()).
+    void idle();
     void itemHandled(const QDateTime& when, ScheduleKind kind, int row, const QString& action,
                      const QString& letters, const QString& outcome, const QString& detail);
 
@@ -159,8 +168,8 @@ private:
     using Why = ItemAccounting::Why;
 
     TableState& state(ScheduleKind kind) { return kind == ScheduleKind::Buzzer ? buzzer : aux; }
-    DispatchTables tables() const;
-    const SpreadModel* table(ScheduleKind kind) const { return tables().table(kind); }
+    const DispatchTables& tables() const { return current; }
+    const SpreadTable* table(ScheduleKind kind) const { return current.table(kind); }
     QString search(ScheduleKind kind, const QDateTime& at, SearchFrom from);
     void dispatchDue(const QDateTime& at);
     void followClockStep(const QDateTime& at);
@@ -185,13 +194,12 @@ private:
                      const QString& letters, const Delivery& delivery);
     void dispatchBuzzer(const QList<DueRow>& rows, const QDateTime& at, const QString& nowKey);
     void dispatchAux(const QList<DueRow>& rows, const QDateTime& at, const QString& nowKey);
+    void auxWaitEnded(const QList<DueRow>& rows, const QDateTime& at, const QString& nowKey);
     void sendBuzzer(const DueRow& item, const QString& nowKey);
-    void sendAux(const DueRow& item, const QString& nowKey);
+    void sendAux(const DueRow& item, const QString& nowKey, const std::function<void()>& done);
     void showNext(ScheduleKind kind);
 
-    QPointer<const SpreadModel> buzzerTable;
-    QPointer<const SpreadModel> auxTable;
-    QPointer<const SpreadModel> holidayTable;
+    DispatchTables current;
     LetterLine& line;
     bool relayRestore = true;
     ItemAccounting accounting{this};
@@ -200,4 +208,6 @@ private:
     double commandCount = 0;
     QDateTime lastReading; // the clock as the dispatch read it last
     MinuteTimer minuteTimer{this};
+    RelayPlayer relays{this};
+    int auxWaits = 0; // aux items within their nine seconds
 };

@@ -2,7 +2,7 @@
 
 #include "schedule/DispatchRules.h"
 #include "schedule/HolidayCalendar.h"
-#include "schedule/SpreadModel.h"
+#include "schedule/SpreadTable.h"
 
 #include <QTime>
 #include <algorithm>
@@ -17,8 +17,8 @@ int minuteOfDay(const QString& time) {
 }
 } // namespace
 
-WeekPlan planWeek(const QDate& day, const SpreadModel& buzzer, const SpreadModel& aux,
-                  const SpreadModel* holidays) {
+WeekPlan planWeek(const QDate& day, const SpreadTable& buzzer, const SpreadTable& aux,
+                  const SpreadTable* holidays) {
     WeekPlan plan;
     plan.monday = day.addDays(1 - day.dayOfWeek());
     int earliest = DayMinutes;
@@ -32,7 +32,7 @@ WeekPlan planWeek(const QDate& day, const SpreadModel& buzzer, const SpreadModel
     for (int d = 0; d < 7; ++d) {
         const QDate date = plan.monday.addDays(d);
         for (const ScheduleKind kind : {ScheduleKind::Buzzer, ScheduleKind::Aux}) {
-            const SpreadModel& table = kind == ScheduleKind::Buzzer ? buzzer : aux;
+            const SpreadTable& table = kind == ScheduleKind::Buzzer ? buzzer : aux;
             // An aux item's wait, begun at its minute, ends on its own day: that day decides.
             const std::optional<HolidayRow> holiday = holidayOn(holidays, kind, date);
             if (holiday)

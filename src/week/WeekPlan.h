@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-class SpreadModel;
+class SpreadTable;
 
 // What the Week tab draws, as data: the week of a given day, Monday to Sunday, drawn
 // by the dispatch's own rules (schedule/DispatchRules.h), so that the tab shows what
@@ -56,5 +56,5 @@ struct WeekPlan {
 
 // The week holding `day`. An item falling on its table's holiday is held back: its
 // mark stands on the shaded day, and an aux item there switches nothing.
-WeekPlan planWeek(const QDate& day, const SpreadModel& buzzer, const SpreadModel& aux,
-                  const SpreadModel* holidays);
+WeekPlan planWeek(const QDate& day, const SpreadTable& buzzer, const SpreadTable& aux,
+                  const SpreadTable* holidays);

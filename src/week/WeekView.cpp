@@ -91,7 +91,8 @@ WeekView::WeekView(const SpreadModel& buzzer, const SpreadModel& aux, const Spre
 
 void WeekView::refresh() {
     if (buzzer && aux)
-        current = planWeek(qm::clock().now().date(), *buzzer, *aux, holidays.data());
+        current = planWeek(qm::clock().now().date(), *buzzer, *aux,
+                           holidays ? &holidays->table() : nullptr);
     update();
 }
 

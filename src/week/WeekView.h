@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WeekPlan.h"
+#include "schedule/SpreadModel.h"
 
 #include <QPointer>
 #include <QTimer>

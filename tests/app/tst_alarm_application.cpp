@@ -1,5 +1,6 @@
 #include "FindControl.h"
 #include "ScriptedPresenter.h"
+#include "StartedProgram.h"
 #include "app/AlarmApplication.h"
 #include "common/Clock.h"
 #include "schedule/HolidayCalendar.h"
@@ -52,7 +53,7 @@ private slots:
     }
 
     void gridsShowTheBooksTables() {
-        AlarmApplication app(QStringLiteral("0 C:"));
+        AlarmApplication app(QStringLiteral("0 C:"), InWindowThread);
         QCOMPARE(app.start(), AlarmApplication::StartResult::Running);
         ScheduleBook& book = app.book();
         QCOMPARE(&control<SpreadGrid>(app.window(), "Grid").cells(),
@@ -70,14 +71,14 @@ private slots:
         QVERIFY(writeFile(fileOf("ALARM.DAT"),
                           "TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\r\n"
                           "12:00,##-##,1,1,1,1,1,0,0,lunch\r\n"));
-        AlarmApplication app(QStringLiteral("0 C:"));
+        AlarmApplication app(QStringLiteral("0 C:"), InWindowThread);
         QCOMPARE(app.start(), AlarmApplication::StartResult::Running);
         app.show();
         const auto& Alarm = control<QLabel>(app.window(), "Alarm");
         QCOMPARE(Alarm.text(), QStringLiteral("12:00:00"));
 
         putItem(app.book().table(ScheduleKind::Buzzer), 2, "09:30", "#####");
-        Scheduler& scheduler = control<Scheduler>(app);
+        Scheduler& scheduler = control<Scheduler>(app.engine());
         QCOMPARE(scheduler.GetNextAlarm(), QStringLiteral("12:00")); // rows in file order
         app.book().table(ScheduleKind::Buzzer).sortRows(1, ScheduleRows, TimeCol, true);
         QCOMPARE(scheduler.GetNextAlarm(), QStringLiteral("09:30"));
@@ -92,14 +93,14 @@ private slots:
                           "09:01,ON,1,1,1,1,1,0,0,fan\r\n"));
         QVERIFY(writeFile(fileOf("HOLIDAY.DAT"), "FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION\r\n"
                                                  "2026-12-14,,0,0,1,Stocktaking\r\n"));
-        AlarmApplication app(QStringLiteral("0 C:"));
+        AlarmApplication app(QStringLiteral("0 C:"), InWindowThread);
         QCOMPARE(app.start(), AlarmApplication::StartResult::Running);
         app.show();
         putItem(app.book().table(ScheduleKind::Buzzer), 1, "09:01", "#####");
         app.book().holidays().setCellText(2, HolidayFromCol, "2026-12-14");
         app.book().holidays().setCellText(2, HolidayAuxCol, "0");
         app.book().holidays().setCellText(2, HolidayDescriptionCol, "Inventory");
-        Scheduler& scheduler = control<Scheduler>(app);
+        Scheduler& scheduler = control<Scheduler>(app.engine());
         scheduler.activate();
 
         QStringList outcomes;

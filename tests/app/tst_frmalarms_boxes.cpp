@@ -1,9 +1,9 @@
 #include "FindControl.h"
 #include "PseudoTerminal.h"
 #include "ScriptedPresenter.h"
+#include "StartedProgram.h"
 #include "app/AlarmApplication.h"
 #include "common/Clock.h"
-#include "common/EventPump.h"
 #include "schedule/SpreadGrid.h"
 #include "scheduler/MinuteTimer.h"
 #include "scheduler/Scheduler.h"
@@ -16,9 +16,8 @@
 #include <utility>
 
 // Every kind of box the operator or the circuit can open, opened on the real window
-// inside the dispatch of an item and left open over the next item's minute: the
-// due letter is out before the box opens, and the next minute's letter goes out on
-// time while it is open.
+// as an item's letter went out and left open over the next item's minute: the next
+// minute's letter goes out on time while it is open.
 class TestFrmAlarmsBoxes : public QObject {
     Q_OBJECT
 
@@ -93,11 +92,11 @@ private slots:
     void boxOpenedInsideTheDispatchHoldsNoLetterBack() {
         QFETCH(QString, opener);
         QFETCH(QString, boxText);
-        auto app = std::make_unique<AlarmApplication>("5 C:");
+        auto app = std::make_unique<AlarmApplication>("5 C:", InWindowThread);
         QCOMPARE(app->start(), AlarmApplication::StartResult::Running);
         app->show();
         frmAlarms& window = app->window();
-        Scheduler& scheduler = control<Scheduler>(*app);
+        Scheduler& scheduler = control<Scheduler>(app->engine());
         SpreadGrid& Grid = control<SpreadGrid>(window, "Grid");
         SpreadGrid& AGrid = control<SpreadGrid>(window, "AGrid");
         fill(AGrid, 1, "18:33", "ON");
@@ -112,8 +111,8 @@ private slots:
         boxes = ScriptedPresenter();
         boxes.answers = {qm::AnswerRefused, qm::AnswerRefused}; // the questions change nothing
 
-        // The box opens at the dispatch's first chance to run events: the operator's
-        // click or keys, or the circuit's reply, waiting there.
+        // The box opens as the minute's letters are out: the operator's click or
+        // keys, or the circuit's reply.
         const auto openTheBox = [&] {
             Grid.setCurrentIndex(Grid.model()->index(4, 0)); // the cursor on an empty row
             if (opener == "save") {
@@ -144,18 +143,10 @@ private slots:
             onTheLineAtOpening = line->readAvailable(200);
             holdOpenUntil(scheduler, at("18:34:30"), heardWhileOpen);
         };
-        bool firstYield = true;
-        {
-            qm::ScopedEventHook hook([&] {
-                if (std::exchange(firstYield, false))
-                    openTheBox();
-                else
-                    QCoreApplication::processEvents();
-            });
-            clock.setNow(scheduler.minuteTimerDue());
-            QCOMPARE(clock.now(), at("18:33:00"));
-            scheduler.findChild<MinuteTimer*>()->fire(); // armed again, then the dispatch
-        }
+        clock.setNow(scheduler.minuteTimerDue());
+        QCOMPARE(clock.now(), at("18:33:00"));
+        scheduler.findChild<MinuteTimer*>()->fire(); // armed again, then the dispatch
+        openTheBox();
 
         QVERIFY2(held, qPrintable(boxes.texts().join(" | ")));
         QVERIFY2(boxes.texts().first().contains(boxText), qPrintable(boxes.texts().first()));

@@ -154,7 +154,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(R"(^2026-12-14 09:01 buzzer row 1 "#####": )"
                                                 R"(letters "a" not sent: serial device lost)"));
-        Scheduler& scheduler = control<Scheduler>(*app);
+        Scheduler& scheduler = control<Scheduler>(app->engine());
         scheduler.Timer1_Timer();
         QCOMPARE(scheduler.LastAlarm(), QStringLiteral("09:01"));
     }
@@ -338,7 +338,7 @@ private slots:
         AGrid.setCol(10);
         app->window().Form_Activate();
         noon.advanceMs(1000);
-        control<Scheduler>(*app).Timer1_Timer();
+        control<Scheduler>(app->engine()).Timer1_Timer();
         QCOMPARE(line->readAvailable(1000), QByteArray("aB"));
         QCOMPARE((QList<int>{Grid.Row(), Grid.Col(), AGrid.Row(), AGrid.Col()}),
                  (QList<int>{5, 2, 7, 10}));

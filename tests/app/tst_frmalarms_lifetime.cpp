@@ -1,5 +1,6 @@
 #include "FindControl.h"
 #include "PseudoTerminal.h"
+#include "StartedProgram.h"
 #include "app/AlarmApplication.h"
 #include "common/Presenter.h"
 #include "hardware/ReplyHandler.h"
@@ -76,12 +77,12 @@ private slots:
         QFETCH(QString, box);
         PseudoTerminal line;
         qputenv("QUELLMARK_COM6", line.devicePath().toLocal8Bit());
-        AlarmApplication quellmark(QStringLiteral("6 C: ") + words);
+        AlarmApplication quellmark(QStringLiteral("6 C: ") + words, InWindowThread);
         QCOMPARE(quellmark.start(), AlarmApplication::StartResult::Running);
         quellmark.show();
         frmAlarms& window = quellmark.window();
         auto click = [&](const char* name) { control<QPushButton>(window, name).click(); };
-        auto& replies = control<ReplyHandler>(quellmark);
+        auto& replies = control<ReplyHandler>(quellmark.engine());
         if (box == QLatin1String("hardware report")) {
             click("cmdStatus"); // before hiding, as an operator would
             QCOMPARE(line.readAvailable(1000).right(1), QByteArray("A"));
@@ -112,7 +113,7 @@ private slots:
     }
 
     void quitStillEndsTheProgram() {
-        AlarmApplication quellmark(QStringLiteral("0 C: HIDE"));
+        AlarmApplication quellmark(QStringLiteral("0 C: HIDE"), InWindowThread);
         QCOMPARE(quellmark.start(), AlarmApplication::StartResult::Running);
         QObject::connect(&quellmark, &AlarmApplication::programEnded, qApp, &QCoreApplication::exit,
                          Qt::QueuedConnection);

@@ -1,6 +1,7 @@
 #include "FindControl.h"
 #include "PseudoTerminal.h"
 #include "ScriptedPresenter.h"
+#include "StartedProgram.h"
 #include "app/AlarmApplication.h"
 #include "common/Clock.h"
 #include "hardware/CommPort.h"
@@ -38,7 +39,7 @@ private slots:
     }
 
     void startsWithCaptionAndLabels() {
-        AlarmApplication app("0 C:");
+        AlarmApplication app("0 C:", InWindowThread);
         QCOMPARE(app.start(), AlarmApplication::StartResult::Running);
         const frmAlarms& window = app.window();
         QCOMPARE(window.windowTitle(),
@@ -59,7 +60,7 @@ private slots:
     }
 
     void emptyCommandLineIsRefusedWithOneBox() {
-        AlarmApplication app("");
+        AlarmApplication app("", InWindowThread);
         QCOMPARE(app.start(), AlarmApplication::StartResult::Refused);
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes[0].style, qm::BoxStyle::Critical);
@@ -83,10 +84,10 @@ private slots:
         QVERIFY(QFile::link(line.devicePath(), link));
         qputenv("QUELLMARK_COM4", line.devicePath().toLocal8Bit());
         qputenv("QUELLMARK_COM7", link.toLocal8Bit());
-        AlarmApplication first("4 C:");
+        AlarmApplication first("4 C:", InWindowThread);
         QCOMPARE(first.start(), AlarmApplication::StartResult::Running);
 
-        AlarmApplication second("7 C:");
+        AlarmApplication second("7 C:", InWindowThread);
         QTest::ignoreMessage(QtCriticalMsg,
                              QRegularExpression("^port 7 \\(.*\\) is held by another Quellmark"));
         QCOMPARE(second.start(), AlarmApplication::StartResult::AlreadyRunning);
@@ -98,13 +99,13 @@ private slots:
                                 "Start Quellmark Once: With The Session Or As A Service, Not Both.")
                      .arg(QFileInfo(line.devicePath()).canonicalFilePath())
                      .arg(QCoreApplication::applicationPid()));
-        QVERIFY(!control<CommPort>(second).PortOpen());
+        QVERIFY(!control<CommPort>(second.engine()).PortOpen());
         QVERIFY(!control<QTimer>(second, "Timer1").isActive());
         QVERIFY(boxes.modalTitles.isEmpty()); // not the error window
 
-        QVERIFY(control<CommPort>(first).PortOpen());
+        QVERIFY(control<CommPort>(first.engine()).PortOpen());
         QVERIFY(control<QTimer>(first, "Timer1").isActive());
-        control<CommPort>(first).Output("a");
+        control<CommPort>(first.engine()).Output("a");
         QCOMPARE(line.readAvailable(1000), QByteArray("a"));
     }
 
@@ -130,7 +131,7 @@ private slots:
             shownSubTitle = dialog.findChild<QLabel*>("SubTitle")->text();
             shownReport = dialog.findChild<QPlainTextEdit*>("Msg")->toPlainText();
         };
-        AlarmApplication app(line);
+        AlarmApplication app(line, InWindowThread);
         QCOMPARE(app.start(), AlarmApplication::StartResult::Failed);
         QCOMPARE(boxes.modalTitles, QStringList{"Application Error"});
         QCOMPARE(shownSubTitle, subTitle);
@@ -141,7 +142,7 @@ private slots:
     }
 
     void layoutHasEveryControl() {
-        AlarmApplication app("0 C:");
+        AlarmApplication app("0 C:", InWindowThread);
         const frmAlarms& window = app.window();
         const auto& Tabs = control<QTabWidget>(window, "Tabs");
         QCOMPARE(Tabs.count(), 5);

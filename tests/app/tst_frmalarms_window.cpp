@@ -65,7 +65,7 @@ private slots:
         qputenv("QUELLMARK_COM7", line.devicePath().toLocal8Bit());
         auto app = start("7 C:");
         QVERIFY(app);
-        const CommPort& port = control<CommPort>(*app);
+        const CommPort& port = control<CommPort>(app->engine());
         QVERIFY(port.PortOpen());
         QSignalSpy ended(&app->window(), &frmAlarms::programEnded);
         QTest::keyClicks(&app->window(), typed);
@@ -357,7 +357,7 @@ private slots:
         if (where == "page")
             at = QPoint(widget->width() / 2, widget->height() - 3);
         QVERIFY(widget->rect().contains(at));
-        QSignalSpy written(&control<CommPort>(*app), &CommPort::commandWritten);
+        QSignalSpy written(&control<CommPort>(app->engine()), &CommPort::commandWritten);
         QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
         QCOMPARE(written.size(), sends ? 1 : 0);
     }

@@ -124,11 +124,11 @@ private slots:
         QVERIFY(app);
         StatusDisplay& label = display(*app);
         if (source == "port")
-            emit control<CommPort>(*app).statusMessage(text);
+            emit control<CommPort>(app->engine()).statusMessage(text);
         else if (source == "scheduler")
-            emit control<Scheduler>(*app).statusTextChanged(text);
+            emit control<Scheduler>(app->engine()).statusTextChanged(text);
         else if (source == "reply")
-            emit control<ReplyHandler>(*app).displayCaption(text);
+            emit control<ReplyHandler>(app->engine()).displayCaption(text);
         else
             label.setText(text);
 

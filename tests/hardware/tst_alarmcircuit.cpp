@@ -1,6 +1,7 @@
 #include "OpenPortOn.h"
 #include "ScriptedPresenter.h"
 
+#include "common/RelayPlayer.h"
 #include "hardware/CommPort.h"
 #include "hardware/HardwareControls.h"
 #include "hardware/ReplyHandler.h"
@@ -125,21 +126,23 @@ private slots:
     void hardwareStatusButtonBringsTheReport() {
         QProcess circuit;
         const QString device = startCircuit(circuit, {});
-        ScriptedPresenter presenter;
-        qm::ScopedPresenter scoped(presenter);
         CommPort port;
         openPortOn(port, 5, device);
         ReplyHandler replies(port);
+        QStringList boxes; // the boxes the handler asks the window for
+        QObject::connect(&replies, &ReplyHandler::boxRequested,
+                         [&](const QString& text, bool) { boxes << text; });
         QObject::connect(&port, &CommPort::OnComm, &replies, &ReplyHandler::CommPort_OnComm);
         QString display;
         QObject::connect(&replies, &ReplyHandler::displayCaption,
                          [&](const QString& text) { display = text; });
-        HardwareControls controls(port, replies);
+        RelayPlayer player;
+        HardwareControls controls(port, replies, player);
         controls.hardwareStatus();
-        QTRY_COMPARE_WITH_TIMEOUT(presenter.boxes.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 1, 10000);
         QCOMPARE(display, QStringLiteral("v03/10/05:OK"));
-        QCOMPARE(presenter.texts().first(),
-                 QStringLiteral("Hardware OK\r\nCPU Version:v03/10/05\r\n\r\n"
+        QCOMPARE(boxes.first(),
+                 QStringLiteral("`Hardware OK\r\nCPU Version:v03/10/05\r\n\r\n"
                                 "Commands Supported:A,B,C,D-R (1-15 Sec)\r\n\r\n"
                                 "Software Note:All Alamrm Patterns Can Be Used With This HW"));
         port.setPortOpen(false);

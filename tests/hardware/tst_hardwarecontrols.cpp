@@ -4,7 +4,7 @@
 #include "ScriptedPresenter.h"
 
 #include "common/Clock.h"
-#include "common/EventPump.h"
+#include "common/RelayPlayer.h"
 #include "hardware/CommPort.h"
 #include "hardware/HardwareControls.h"
 #include "hardware/ReplyHandler.h"
@@ -29,7 +29,7 @@ private slots:
         openPortOn(*port, 1, line->devicePath());
         port->setInputLen(0);
         replies = std::make_unique<ReplyHandler>(fed);
-        controls = std::make_unique<HardwareControls>(*port, *replies);
+        controls = std::make_unique<HardwareControls>(*port, *replies, player);
         writes.clear();
         connect(port.get(), &CommPort::commandWritten, this, [this](const QString& text) {
             const qint64 atMs = start().msecsTo(qm::clock().now());
@@ -84,32 +84,26 @@ private slots:
         QTest::addColumn<bool>("patternB");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("timedWrites"); // letter@milliseconds from the click
-        QTest::addColumn<int>("writesBeforeEventsRun");
         QTest::newRow("AUX A") << false << QByteArray("BCCC")
-                               << QStringList{"B@0", "C@5000", "C@7000", "C@7000"} << 3;
+                               << QStringList{"B@0", "C@5000", "C@7000", "C@7000"};
         QTest::newRow("AUX B") << true << QByteArray("BCBCCC")
                                << QStringList{"B@0",    "C@2000", "B@3000",
-                                              "C@5000", "C@7000", "C@7000"}
-                               << 5;
+                                              "C@5000", "C@7000", "C@7000"};
     }
     void relayPatternsWriteTheirLettersAtTheirTimes() {
         QFETCH(bool, patternB);
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, timedWrites);
-        QFETCH(int, writesBeforeEventsRun);
-        QList<qsizetype> eventsRunAfter;
-        qm::ScopedEventHook hook([&] { eventsRunAfter.append(writes.size()); });
 
         patternB ? controls->auxPatternB() : controls->auxPatternA();
 
         QCOMPARE(writes, timedWrites);
-        QCOMPARE(eventsRunAfter, QList<qsizetype>{writesBeforeEventsRun});
         QCOMPARE(clock->totalSleptMs(), 7000);
         QCOMPARE(line->readExactly(int(bytes.size())), bytes);
         QCOMPARE(line->readAvailable(200), QByteArray());
     }
 
-    void customCommandWritesTheAnswerUnchanged_data() {
+    void customCommandWritesTheTextUnchanged_data() {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("two letters as one text") << "ab" << QByteArray("ab");
@@ -117,15 +111,10 @@ private slots:
         QTest::newRow("lower case kept") << "x" << QByteArray("x");
         QTest::newRow("blanks kept") << " A " << QByteArray(" A ");
     }
-    void customCommandWritesTheAnswerUnchanged() {
+    void customCommandWritesTheTextUnchanged() {
         QFETCH(QString, answer);
         QFETCH(QByteArray, bytes);
-        presenter.inputs = {answer};
-        controls->customCommand();
-        QCOMPARE(presenter.inputRequests.size(), 1);
-        QCOMPARE(presenter.inputRequests.first().first, QStringLiteral("Custom Command Letter"));
-        QCOMPARE(presenter.inputRequests.first().second,
-                 QStringLiteral("Enter Custom Command Letter"));
+        controls->customCommand(answer);
         QCOMPARE(writes, QStringList{answer + QStringLiteral("@0")});
         QCOMPARE(line->readAvailable(bytes.isEmpty() ? 300 : 1000), bytes);
     }
@@ -133,7 +122,7 @@ private slots:
     void buttonsWithoutAnOpenPortDoNothingHarmful() {
         CommPort closed; // port 0, as when the command line names none
         ReplyHandler handler(fed);
-        HardwareControls unconnected(closed, handler);
+        HardwareControls unconnected(closed, handler, player);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no open serial port"));
         unconnected.testAlarm(0);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no open serial port"));
@@ -150,6 +139,7 @@ private:
     FedReplies fed;
     std::unique_ptr<CommPort> port;
     std::unique_ptr<ReplyHandler> replies;
+    RelayPlayer player;
     std::unique_ptr<HardwareControls> controls;
     QStringList writes;
 };

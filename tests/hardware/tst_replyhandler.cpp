@@ -4,6 +4,7 @@
 #include "common/AlarmCode.h"
 #include "common/Clock.h"
 #include "common/EventPump.h"
+#include "common/ReplyBox.h"
 #include "common/RunTimeError.h"
 #include "hardware/ReplyHandler.h"
 
@@ -60,6 +61,12 @@ private slots:
         qm::setClock(&clock);
         fed = std::make_unique<FedReplies>();
         handler = std::make_unique<ReplyHandler>(*fed);
+        // The boxes it asks for, shown as the window shows them.
+        connect(handler.get(), &ReplyHandler::boxRequested, this,
+                [h = handler.get()](const QString& text, bool warning) {
+                    qm::showReplyBox(text, warning);
+                    h->boxClosed();
+                });
         captions.clear();
         connect(handler.get(), &ReplyHandler::displayCaption, this,
                 [this](const QString& text) { captions.append(text); });

@@ -3,6 +3,7 @@
 #include "ScriptedPresenter.h"
 
 #include "common/EventPump.h"
+#include "common/ReplyBox.h"
 #include "hardware/CommPort.h"
 #include "hardware/ReplyHandler.h"
 
@@ -24,6 +25,12 @@ private slots:
         port->setInputLen(0);
         handler = std::make_unique<ReplyHandler>(*port);
         connect(port.get(), &CommPort::OnComm, handler.get(), &ReplyHandler::CommPort_OnComm);
+        // The boxes it asks for, shown as the window shows them.
+        connect(handler.get(), &ReplyHandler::boxRequested, this,
+                [h = handler.get()](const QString& text, bool warning) {
+                    qm::showReplyBox(text, warning);
+                    h->boxClosed();
+                });
         captions.clear();
         connect(handler.get(), &ReplyHandler::displayCaption, this,
                 [this](const QString& text) { captions.append(text); });

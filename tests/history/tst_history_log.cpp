@@ -92,7 +92,7 @@ private slots:
         for (int col = 1; col <= holidayRow.size(); ++col)
             holidays.setCellText(1, col, holidayRow.at(col - 1));
         if (holiday)
-            rig.scheduler.setHolidays(&holidays);
+            rig.followHolidays(holidays);
         putItem(*rig.Grid, 1, "07:30", action, days);
         rig.scheduler.activate();
         if (clockJumps)

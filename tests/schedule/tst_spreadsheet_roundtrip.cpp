@@ -102,7 +102,7 @@ private slots:
         ScheduleBook book("S:");
         SpreadModel& Grid = book.table(ScheduleKind::Buzzer);
         SpreadModel& AGrid = book.table(ScheduleKind::Aux);
-        rig.scheduler.setTables(&Grid, &AGrid);
+        rig.followTables(Grid, AGrid);
         int buzzerRow = 0, auxRow = 0;
         for (const Item& item : items())
             putRow(item.buzzer ? Grid : AGrid, item.buzzer ? ++buzzerRow : ++auxRow, item.time,
@@ -169,7 +169,7 @@ private slots:
         ScheduleBook book("L:");
         const SpreadModel& Grid = book.table(ScheduleKind::Buzzer);
         const SpreadModel& AGrid = book.table(ScheduleKind::Aux);
-        rig.scheduler.setTables(&Grid, &AGrid);
+        rig.followTables(Grid, AGrid);
         const ScheduleLoadReport report = book.loadAtStartUp();
         QVERIFY2(report.complete(), qPrintable(report.displayText({})));
         QCOMPARE(texts(Grid), originalBuzzer);

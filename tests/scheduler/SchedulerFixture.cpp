@@ -1,5 +1,6 @@
 #include "SchedulerFixture.h"
 
+#include "schedule/TablePublisher.h"
 #include "scheduler/MinuteTimer.h"
 
 std::unique_ptr<SpreadModel> makeScheduleTable(int rows) {
@@ -45,7 +46,24 @@ void fireMinuteTimer(Scheduler& scheduler) {
     timer->fire();
 }
 
+void followTables(Scheduler& scheduler, const SpreadModel* buzzer, const SpreadModel* aux,
+                  const SpreadModel* holidays) {
+    Scheduler* target = &scheduler;
+    const auto follow = [target](const SpreadModel* model, auto take) {
+        if (!model)
+            return;
+        auto* publisher = new TablePublisher(*model, target);
+        QObject::connect(model, &QObject::destroyed, publisher, &QObject::deleteLater);
+        QObject::connect(publisher, &TablePublisher::published, target, take);
+        take(publisher->table());
+    };
+    follow(buzzer, [target](const SpreadTable& t) { target->setTable(ScheduleKind::Buzzer, t); });
+    follow(aux, [target](const SpreadTable& t) { target->setTable(ScheduleKind::Aux, t); });
+    follow(holidays, [target](const SpreadTable& t) { target->setHolidays(t); });
+}
+
 SchedulerRig::SchedulerRig(const QDateTime& start, qint16 port) : clock(start), line(port) {
+    ::followTables(scheduler, Grid.get(), AGrid.get());
     // Each signal lands in the label the window shows it on.
     const auto into = [this](QString& label) {
         return [&label](const QString& text) { label = text; };
@@ -94,5 +112,6 @@ void SchedulerRig::tickUntil(const QDateTime& until) {
     while (clock.now() < until) {
         scheduler.Timer1_Timer();
         clock.advanceMs(800);
+        clock.runDueSteps(); // the steps a test holds back, as their timers would fire
     }
 }

@@ -48,6 +48,11 @@ struct RecordingLine : LetterLine {
 // armed again for the next minute, then the dispatch.
 void fireMinuteTimer(Scheduler& scheduler);
 
+// The scheduler reads copies of these tables from now on, published after every
+// change as the schedule book publishes its own; null leaves a table as it is.
+void followTables(Scheduler& scheduler, const SpreadModel* buzzer, const SpreadModel* aux,
+                  const SpreadModel* holidays = nullptr);
+
 // A scheduler on two tables and a test clock, with every label and every sent text
 // recorded.
 struct SchedulerRig {
@@ -67,7 +72,7 @@ struct SchedulerRig {
     std::unique_ptr<SpreadModel> Grid = makeScheduleTable();
     std::unique_ptr<SpreadModel> AGrid = makeScheduleTable();
     RecordingLine line;
-    Scheduler scheduler{line, Grid.get(), AGrid.get()};
+    Scheduler scheduler{line};
 
     QList<Sent>& sent = line.sent;
     QList<Line> lines;
@@ -79,6 +84,14 @@ struct SchedulerRig {
     // History lines as "dd HH:mm:ss table/row outcome", with ": detail" when there is
     // one.
     QStringList lineTexts() const;
-    // Runs the tick every 800 ms from now until `until`, as Timer1 would.
+    // The scheduler reads these tables instead.
+    void followTables(const SpreadModel& buzzer, const SpreadModel& aux) {
+        ::followTables(scheduler, &buzzer, &aux);
+    }
+    void followHolidays(const SpreadModel& holidays) {
+        ::followTables(scheduler, nullptr, nullptr, &holidays);
+    }
+    // Runs the tick every 800 ms from now until `until`, as the backstop tick would,
+    // and the steps the clock holds as they fall due.
     void tickUntil(const QDateTime& until);
 };

@@ -156,37 +156,26 @@ private slots:
     void relaySequencesKeepTheirRhythm_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QStringList>("sent");
-        QTest::addColumn<QStringList>("yieldsAt");
-        // After the tick's start at 06:00:00.2: nine seconds, then the sequence;
-        // events run only once its last letter is out.
+        // After the tick's start at 06:00:00.2: nine seconds, then the sequence.
         QTest::newRow("ALB") << "ALB"
                              << QStringList{"06:00:09.200 B", "06:00:11.200 C", "06:00:12.200 B",
-                                            "06:00:14.200 C", "06:00:14.200 C", "06:00:16.200 C"}
-                             << QStringList{"06:00:16.200"};
+                                            "06:00:14.200 C", "06:00:14.200 C", "06:00:16.200 C"};
         QTest::newRow("ALA") << "ALA"
                              << QStringList{"06:00:09.200 B", "06:00:14.200 C", "06:00:14.200 C",
-                                            "06:00:16.200 C"}
-                             << QStringList{"06:00:16.200"};
+                                            "06:00:16.200 C"};
     }
     void relaySequencesKeepTheirRhythm() {
         QFETCH(QString, action);
         QFETCH(QStringList, sent);
-        QFETCH(QStringList, yieldsAt);
         SchedulerRig rig(at(14, "05:59:59"));
         putItem(*rig.AGrid, 1, "06:00", action);
         rig.scheduler.activate();
         rig.clock.advanceMs(1200);
-        QStringList yields;
-        {
-            qm::ScopedEventHook hook(
-                [&] { yields << rig.clock.now().toString(QStringLiteral("HH:mm:ss.zzz")); });
-            rig.scheduler.Timer1_Timer();
-        }
+        rig.scheduler.Timer1_Timer();
         QStringList got;
         for (const auto& s : rig.sent)
             got << s.when.toString(QStringLiteral("HH:mm:ss.zzz ")) + s.text;
         QCOMPARE(got, sent);
-        QCOMPARE(yields, yieldsAt);
     }
 
     void withoutPortEverythingButSending() {

@@ -12,7 +12,7 @@ private slots:
     void heldBackOnTheHolidaySentTheNextDay() {
         SchedulerRig rig(at(14, "07:29:00")); // Monday 2026-12-14
         const auto table = holidayTableOf({"2026-12-14,,0,1,1,Stocktaking"});
-        rig.scheduler.setHolidays(table.get());
+        rig.followHolidays(*table);
         putItem(*rig.Grid, 1, "07:30", "#####");
         putItem(*rig.AGrid, 1, "07:30", "ON");
         rig.scheduler.activate();
@@ -53,7 +53,7 @@ private slots:
         QFETCH(QString, display);
         SchedulerRig rig(at(14, "07:29:00"));
         const auto table = holidayTableOf({row});
-        rig.scheduler.setHolidays(table.get());
+        rig.followHolidays(*table);
         putItem(*rig.Grid, 1, "07:30", "#####");
         putItem(*rig.AGrid, 1, "07:30", "ON");
         rig.scheduler.activate();
@@ -67,7 +67,7 @@ private slots:
         // passed quietly, without a holiday on the status line.
         SchedulerRig rig(at(14, "07:29:00"));
         const auto table = holidayTableOf({"2026-12-14,,0,1,1,Stocktaking"});
-        rig.scheduler.setHolidays(table.get());
+        rig.followHolidays(*table);
         putItem(*rig.Grid, 1, "07:30", "#####", "0111111");
         rig.scheduler.activate();
         rig.tickUntil(at(14, "07:31:00"));
@@ -82,7 +82,7 @@ private slots:
             SchedulerRig rig(at(20, "23:58:50")); // a Sunday
             const auto table = holidayTableOf(
                 {mondayHoliday ? "2026-12-21,,0,0,1,Monday off" : "2026-12-20,,0,0,1,Sunday off"});
-            rig.scheduler.setHolidays(table.get());
+            rig.followHolidays(*table);
             putItem(*rig.AGrid, 1, "23:59", "ON");
             rig.scheduler.activate();
             rig.clock.advanceMs(65'000);

@@ -91,7 +91,7 @@ private slots:
         fillMorning(rig);
         const auto holidays =
             holidayTableOf(holiday.isEmpty() ? QStringList() : QStringList{holiday});
-        rig.scheduler.setHolidays(holidays.get());
+        rig.followHolidays(*holidays);
         rig.scheduler.activate();
         rig.tickUntil(at(14, "07:29:30"));
         const QStringList moment = resumed.split(u' ');

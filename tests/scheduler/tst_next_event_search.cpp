@@ -175,7 +175,7 @@ private slots:
         qm::TestClock clock(at(14, "12:00:00"));
         qm::ScopedClock use(clock);
         RecordingLine line;
-        Scheduler scheduler(line, nullptr, nullptr);
+        Scheduler scheduler(line); // no table published yet
         scheduler.activate();
         scheduler.Timer1_Timer();
         QCOMPARE(scheduler.NextAlarm(), QString());

@@ -102,7 +102,7 @@ private slots:
         }
         const auto holidays =
             holidayTableOf(holiday.isEmpty() ? QStringList() : QStringList{holiday});
-        rig.scheduler.setHolidays(holidays.get());
+        rig.followHolidays(*holidays);
         rig.scheduler.restoreRelayAtStartUp();
         QCOMPARE(rig.sentTexts(), sent.isEmpty() ? QStringList() : QStringList{sent});
         QCOMPARE(rig.lineTexts(),

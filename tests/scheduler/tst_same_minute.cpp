@@ -70,7 +70,7 @@ private slots:
         }
         const auto holidays =
             holidayTableOf(holiday.isEmpty() ? QStringList() : QStringList{holiday});
-        rig.scheduler.setHolidays(holidays.get());
+        rig.followHolidays(*holidays);
         rig.scheduler.activate();
         rig.tickUntil(at(day, "06:01:00"));
         QCOMPARE(rig.sentAt(), sent);

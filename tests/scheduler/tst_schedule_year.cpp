@@ -311,8 +311,8 @@ private slots:
         QVERIFY(writeFile(folder + "HOLIDAY.DAT", HolidayFile));
         ScheduleBook book(QStringLiteral("Y:"));
         QVERIFY(book.loadAtStartUp().complete());
-        rig.scheduler.setTables(&book.table(ScheduleKind::Buzzer), &book.table(ScheduleKind::Aux));
-        rig.scheduler.setHolidays(&book.holidays());
+        rig.followTables(book.table(ScheduleKind::Buzzer), book.table(ScheduleKind::Aux));
+        rig.followHolidays(book.holidays());
         const QList<Row> buzzerRows = rowsOf(book.table(ScheduleKind::Buzzer));
         const QList<Row> auxRows = rowsOf(book.table(ScheduleKind::Aux));
         QCOMPARE(buzzerRows.size(), BuzzerItems.size());

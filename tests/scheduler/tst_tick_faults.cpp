@@ -5,32 +5,20 @@
 #include <QtTest>
 #include <functional>
 
-// What the tick does when the world does not keep still: handlers running inside
-// its yields, times that recur after a wrap, minutes no tick saw, bad cells.
+// What the tick does when the world does not keep still: handlers running between
+// its steps, times that recur after a wrap, minutes no tick saw, bad cells.
 class TestTickFaults : public QObject {
     Q_OBJECT
 
-    // Runs `inside` at the first yield only (further yields, including those of
-    // nested ticks, run nothing).
-    static qm::EventHook once(std::function<void()> inside) {
-        auto done = std::make_shared<bool>(false);
-        return [done, inside = std::move(inside)] {
-            if (*done)
-                return;
-            *done = true;
-            inside();
-        };
-    }
-
 private slots:
-    void handlersInsideTheYieldsSendNothingTwice_data() {
+    void handlersBetweenTheStepsSendNothingTwice_data() {
         QTest::addColumn<QString>("inside");
         QTest::newRow("nested tick") << "tick";
         QTest::newRow("activation") << "activate";
         QTest::newRow("re-sort after an edit") << "resort";
         QTest::newRow("all of them") << "all";
     }
-    void handlersInsideTheYieldsSendNothingTwice() {
+    void handlersBetweenTheStepsSendNothingTwice() {
         QFETCH(QString, inside);
         SchedulerRig rig(at(14, "11:59:59"));
         putItem(*rig.Grid, 1, "12:00", "#####");
@@ -53,18 +41,14 @@ private slots:
                 rig.scheduler.tableResorted(ScheduleKind::Aux);
             }
         };
-        // Something runs at every yield of the tick, buzzer's and aux's alike.
-        int depth = 0;
-        {
-            qm::ScopedEventHook hook([&] {
-                if (depth > 0)
-                    return;
-                ++depth;
-                run();
-                --depth;
-            });
-            rig.scheduler.Timer1_Timer();
-        }
+        // The buzzer's letter goes out, and while the aux item waits its nine seconds
+        // the event loop runs the handlers.
+        rig.clock.holdSteps();
+        rig.scheduler.Timer1_Timer();
+        QCOMPARE(rig.sentTexts(), QStringList{"a"});
+        run();
+        rig.clock.advanceMs(9000);
+        rig.clock.runDueSteps();
         QCOMPARE(rig.sentTexts(), (QStringList{"a", "B"})); // the items as they fell due
         QCOMPARE(rig.scheduler.CommandCount(), 2.0);
         QCOMPARE(rig.scheduler.NextAlarm(), QStringLiteral("12:05"));
@@ -75,15 +59,16 @@ private slots:
         QCOMPARE(rig.sentTexts(), (QStringList{"b", "C"}));
     }
 
-    void lettersAreOutBeforeEventsRun_data() {
+    void dispatchLetsNoEventRunInside_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QStringList>("letters");
         QTest::newRow("on") << "ON" << QStringList{"a", "B"};
         QTest::newRow("sequence") << "ALB" << QStringList{"a", "B", "C", "B", "C", "C", "C"};
     }
-    void lettersAreOutBeforeEventsRun() {
-        // Whatever the first chance to run events starts (a click on Save, a key
-        // code, a reply from the circuit), every letter of the minute is already out.
+    void dispatchLetsNoEventRunInside() {
+        // Nothing the operator or the circuit starts (a click on Save, a key code, a
+        // reply) runs inside the dispatch: the aux item's wait and its sequence are
+        // the clock's timer steps, and events run between them from the event loop.
         QFETCH(QString, action);
         QFETCH(QStringList, letters);
         SchedulerRig rig(at(14, "18:32:59"));
@@ -91,52 +76,13 @@ private slots:
         putItem(*rig.AGrid, 1, "18:33", action);
         rig.scheduler.activate();
         rig.clock.advanceMs(1000);
-        QStringList outAtFirstYield;
+        int eventsRun = 0;
         {
-            qm::ScopedEventHook hook(once([&] { outAtFirstYield = rig.sentTexts(); }));
+            qm::ScopedEventHook hook([&] { ++eventsRun; });
             fireMinuteTimer(rig.scheduler);
         }
-        QCOMPARE(outAtFirstYield, letters);
-    }
-
-    void boxHeldOpenInsideAYieldKeepsTheScheduleRunning_data() {
-        QTest::addColumn<QString>("firing");
-        QTest::newRow("inside the minute timer") << "minute";
-        QTest::newRow("inside the tick") << "tick";
-    }
-    void boxHeldOpenInsideAYieldKeepsTheScheduleRunning() {
-        // A click handled inside the dispatch's yield opens a box at 18:33 that stays
-        // open sixteen minutes. Its event loop fires the minute timer (armed afresh
-        // as it fired) but never the timer whose handler holds the box.
-        QFETCH(QString, firing);
-        SchedulerRig rig(at(14, "18:32:59"));
-        putItem(*rig.AGrid, 1, "18:33", "ON");
-        putItem(*rig.AGrid, 2, "18:34", "OFF");
-        putItem(*rig.Grid, 1, "18:40", "#####");
-        rig.scheduler.activate();
-        rig.scheduler.startMinuteTimer();
-        const auto boxOpenSixteenMinutes = once([&] {
-            const QDateTime closed = rig.clock.now().addSecs(16 * 60);
-            while (rig.scheduler.minuteTimerDue() < closed) {
-                // A firing already overdue comes at once.
-                rig.clock.setNow(std::max(rig.clock.now(), rig.scheduler.minuteTimerDue()));
-                fireMinuteTimer(rig.scheduler);
-            }
-            rig.clock.setNow(closed);
-        });
-        {
-            qm::ScopedEventHook hook(boxOpenSixteenMinutes);
-            if (firing == "minute") {
-                rig.clock.setNow(rig.scheduler.minuteTimerDue());
-                fireMinuteTimer(rig.scheduler);
-            } else {
-                rig.clock.setNow(at(14, "18:33:00").addMSecs(300));
-                rig.scheduler.Timer1_Timer();
-            }
-        }
-        QCOMPARE(rig.sentAt(), (QStringList{"18:33:09 B", "18:34:09 C", "18:40:00 a"}));
-        rig.tickUntil(at(14, "23:00:00"));
-        QCOMPARE(rig.sent.size(), 3);
+        QCOMPARE(eventsRun, 0);
+        QCOMPARE(rig.sentTexts(), letters); // the test clock runs the steps at once
     }
 
     void onlyTimeRecursEveryDay_data() {

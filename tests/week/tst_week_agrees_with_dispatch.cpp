@@ -152,7 +152,7 @@ private slots:
         SchedulerRig rig(at(14, "11:59:59"));
         SpreadModel& cells = kind == ScheduleKind::Aux ? *rig.AGrid : *rig.Grid;
         putMondayItem(cells, action, mondayBox);
-        rig.scheduler.setHolidays(holidays.get());
+        rig.followHolidays(*holidays);
         rig.scheduler.activate();
         rig.tickUntil(at(14, "12:01:00"));
         QCOMPARE(rig.sentTexts().join(QString()), letters);
@@ -163,7 +163,7 @@ private slots:
         for (const char* before : {"OFF", "ON"}) {
             putItem(*rig.AGrid, 2, "06:00", before, "1000000");
             const WeekPlan plan =
-                planWeek(QDate(2026, 12, 14), *rig.Grid, *rig.AGrid, holidays.get());
+                planWeek(QDate(2026, 12, 14), *rig.Grid, *rig.AGrid, &holidays->table());
             for (const QString& word : drawnAtNoon(plan, kind))
                 if (!got.contains(word))
                     got << word;

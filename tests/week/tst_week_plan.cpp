@@ -96,7 +96,7 @@ private slots:
         }
         const auto holidayTable = holidayTableOf(holidays);
         // Any day of the week gives the same week: Thursday 2026-12-17.
-        const WeekPlan plan = planWeek(QDate(2026, 12, 17), *buzzer, *aux, holidayTable.get());
+        const WeekPlan plan = planWeek(QDate(2026, 12, 17), *buzzer, *aux, &holidayTable->table());
         QCOMPARE(plan.monday, QDate(2026, 12, 14));
         QCOMPARE(plan.marks, marks);
         QCOMPARE(plan.bars, bars);

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "DispatchLedger.h"
+#include "Scheduler.h"
+
+#include "hardware/CommPort.h"
+#include "hardware/HardwareControls.h"
+#include "hardware/ReplyHandler.h"
+#include "history/HistoryLog.h"
+#include "schedule/SpreadTable.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+// Where the engine keeps what it writes, and how it runs.
+struct EngineSettings {
+    QString historyFolder;    // the month files of the history
+    QString ledgerPath;       // what the dispatch has accounted for, across runs
+    bool relayRestore = true; // the relay put back where the schedule says
+    bool minuteTimer = true;  // off: the backstop tick alone dispatches (a benchmark's)
+};
+
+// The runtime of the program, Qt Core only: the serial link and the line side of the
+// reply handler, the scheduler with its minute timer, a backstop tick, the relay
+// player and the manual buttons' sequences, and the history writer. Made with all
+// its parts as its children, so that moving it to a thread of its own moves them
+// all; it never touches a widget and never waits for the window.
+//
+// The window tells it what changed through its slots (a table published anew, a
+// table left, a button, the quit), called through queued connections from the
+// window's thread; it announces what the operator is to see through the signals of
+// its parts (the scheduler's labels, the reply handler's captions and box requests,
+// the link's state). Before it runs in its thread, start-up uses the parts directly.
+class DispatchEngine : public QObject {
+    Q_OBJECT
+public:
+    explicit DispatchEngine(const EngineSettings& settings, QObject* parent = nullptr);
+
+    CommPort& port() { return link; }
+    ReplyHandler& replies() { return replyHandler; }
+    Scheduler& scheduler() { return dispatch; }
+    HardwareControls& controls() { return buttons; }
+    HistoryLog& history() { return historyLog; }
+
+    // How often the backstop tick runs the dispatch.
+    static constexpr int BackstopMs = 800;
+
+public slots:
+    // The clocks start, in the engine's own thread: the backstop tick every 800 ms,
+    // and the minute timer unless the settings turn it off.
+    void run();
+    // One backstop tick: the dispatch's own check of the clock.
+    void tick();
+
+    // A table as the schedule book published it.
+    void takeTable(ScheduleKind kind, const SpreadTable& table);
+    void takeHolidays(const SpreadTable& holidays);
+    // The window was activated: the first search, the next items told.
+    void activate();
+    // A table was left and sorted: its next item searched again.
+    void tableLeft(ScheduleKind kind);
+    // The status query "A" written as it stands (the double-click on the window).
+    void askStatus();
+
+    // The buttons, each in its turn on the relay's player.
+    void testAlarm(int index);
+    void hardwareStatus();
+    void auxOn();
+    void auxOff();
+    void auxPatternA();
+    void auxPatternB();
+    void customCommand(const QString& command);
+
+    // The quit code closes the port as the program ends, once nothing plays.
+    void closePortAtEnd();
+    // The end: a relay sequence or an aux item's wait that runs is let finish (the
+    // relay is never left half-way), then the clocks stop, the last minute seen is
+    // recorded, and finished() follows.
+    void finish();
+
+    // The clocks stop at once, whatever runs, and the engine moves to `home` (called
+    // in the engine's thread), so that it can be destroyed there.
+    void stopAndMoveTo(QThread* home);
+
+signals:
+    // finish() is done; nothing of the engine runs any more, and it is back in the
+    // thread it was made in.
+    void finished();
+
+private:
+    void keepHistory();
+    void endNow();
+
+    CommPort link{this};
+    ReplyHandler replyHandler{link, this};
+    Scheduler dispatch{link, this};
+    HardwareControls buttons{link, replyHandler, dispatch.relayPlayer()};
+    DispatchLedger ledger;
+    HistoryLog historyLog;
+    QTimer backstop{this};
+    bool minuteTimerWanted = true;
+    bool closePort = false;
+    QThread* madeIn = nullptr;
+    bool ending = false;
+    bool ended = false;
+};
