@@ -43,6 +43,10 @@ void logUnreadableBoxes(const QList<DueRow>& rows, const QDate& day) {
 Scheduler::Scheduler(LetterLine& line, QObject* parent) : QObject(parent), line(line) {
     connect(&minuteTimer, &MinuteTimer::minuteStarted, this, &Scheduler::MinuteTimer_Timer);
     connect(&accounting, &ItemAccounting::itemHandled, this, &Scheduler::itemHandled);
+    connect(&relays, &RelayPlayer::idle, this, [this] {
+        if (!busy())
+            emit idle();
+    });
     connect(&accounting, &ItemAccounting::heldForHoliday, this, [this](const QString& description) {
         emit statusTextChanged(QStringLiteral("HOLIDAY ") + description);
     });
