@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fixture->copy = std::make_unique<FuzzTable>(HolidayRows, HolidayCols);
     for (FuzzTable* table : {fixture->grid.get(), fixture->copy.get()}) {
         setUpHolidayTable(table->cells);
-        table->file.setSaveFilledRowsOnly(true);
+        setUpHolidayFile(table->file);
     }
     return 0;
 }

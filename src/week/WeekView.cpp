@@ -1,6 +1,7 @@
 #include "WeekView.h"
 
 #include "common/Clock.h"
+#include "schedule/HolidayCalendar.h"
 #include "schedule/SpreadModel.h"
 
 #include <QMouseEvent>
@@ -12,6 +13,7 @@ constexpr int HourLabelWidth = 40;
 constexpr int HeaderHeight = 20;
 const QColor TodayColour(232, 240, 255);
 const QColor HolidayColour(255, 226, 160);
+const QColor RunsAsColour(226, 214, 250);
 const QColor BuzzerColour(20, 40, 160);
 const QColor RelayColour(40, 160, 60);
 const QColor PatternColour(220, 110, 0);
@@ -20,6 +22,8 @@ const QColor GivesWayColour(150, 150, 150);
 // A mark of a row that gives way to another of the same minute stands this much
 // lower per rank, so that neither hides the other.
 constexpr int RankStep = 12;
+// A week with a day that runs as another weekday has a legend below its days.
+constexpr int LegendHeight = 18;
 
 // Where things go in a picture of `area`.
 struct Geometry {
@@ -45,8 +49,34 @@ struct Geometry {
     }
 };
 
+bool hasLegend(const WeekPlan& plan) {
+    return !plan.runsAs.isEmpty();
+}
+
+// The days and hours of a picture of `area`: all of it, or all above the legend.
 Geometry geometryOf(const WeekPlan& plan, const QRect& area) {
-    return {area, plan.firstHour * 60, std::max(60, (plan.lastHour - plan.firstHour) * 60)};
+    const QRect days = hasLegend(plan) ? area.adjusted(0, 0, 0, -LegendHeight) : area;
+    return {days, plan.firstHour * 60, std::max(60, (plan.lastHour - plan.firstHour) * 60)};
+}
+
+// What the tints mean, in a line under the days.
+void paintLegend(QPainter& painter, const QRect& strip) {
+    int left = strip.left() + HourLabelWidth;
+    for (const auto& [colour, text] :
+         {std::pair(RunsAsColour, QStringLiteral("runs as another weekday (its items as on "
+                                                 "that day)")),
+          std::pair(HolidayColour, QStringLiteral("holiday (nothing sent)"))}) {
+        const QRect swatch(left, strip.top() + 4, 14, strip.height() - 8);
+        painter.fillRect(swatch, colour);
+        painter.setPen(Qt::darkGray);
+        painter.drawRect(swatch);
+        const QRect label(swatch.right() + 4, strip.top(), strip.right() - swatch.right() - 4,
+                          strip.height());
+        painter.setPen(Qt::black);
+        QRect used;
+        painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, text, &used);
+        left = used.right() + 16;
+    }
 }
 
 // The next mark of each table after `now` in the week, to be drawn bold.
@@ -113,11 +143,11 @@ void WeekView::paint(QPainter& painter, const QRect& area) const {
     const Geometry g = geometryOf(current, area);
     const QDateTime now = qm::clock().now();
     const int today = int(current.monday.daysTo(now.date()));
-    const int bottom = area.bottom();
+    const int bottom = g.area.bottom();
     painter.setFont(QFont(font().family(), 7));
 
     if (today >= 0 && today < 7)
-        painter.fillRect(QRect(g.dayLeft(today), area.top(), int(g.dayWidth()), area.height()),
+        painter.fillRect(QRect(g.dayLeft(today), area.top(), int(g.dayWidth()), g.area.height()),
                          TodayColour);
     for (const WeekPlan::Holiday& holiday : current.holidays) {
         const QRect lane = g.lane(holiday.day, holiday.kind);
@@ -126,6 +156,17 @@ void WeekView::paint(QPainter& painter, const QRect& area) const {
         painter.drawText(lane.adjusted(2, 2, -2, -2),
                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, holiday.description);
     }
+    for (const WeekPlan::RunsAs& runsAs : current.runsAs) {
+        const QRect lane = g.lane(runsAs.day, runsAs.kind);
+        painter.fillRect(lane, RunsAsColour);
+        painter.setPen(Qt::darkGray);
+        painter.drawText(
+            lane.adjusted(2, 2, -2, -2), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+            QStringLiteral("as %1: %2").arg(runAsText(runsAs.weekday), runsAs.description));
+    }
+    if (hasLegend(current))
+        paintLegend(painter, QRect(area.left(), g.area.bottom() + 1, area.width(),
+                                   area.bottom() - g.area.bottom()));
     // The grid: days across, hours down.
     painter.setPen(Qt::lightGray);
     for (int hour = current.firstHour; hour <= current.lastHour; ++hour) {

@@ -57,13 +57,18 @@ private slots:
         TestGrid grid(HolidayRows, HolidayCols);
         setUpHolidayTable(grid.cells());
         QCOMPARE(grid.MaxRows(), 120);
-        QCOMPARE(grid.MaxCols(), 6);
+        QCOMPARE(grid.MaxCols(), 7);
         QCOMPARE(rowTexts(grid, 0),
-                 (QStringList{"FROM", "TO", "YEARLY", "BUZZER", "AUX", "DESCRIPTION"}));
-        QCOMPARE(rowTexts(grid, 1), (QStringList{"", "", "0", "1", "1", ""}));
-        QCOMPARE(rowTexts(grid, 120), (QStringList{"", "", "0", "1", "1", ""}));
+                 (QStringList{"FROM", "TO", "YEARLY", "BUZZER", "AUX", "RUN AS", "DESCRIPTION"}));
+        QCOMPARE(rowTexts(grid, 1), (QStringList{"", "", "0", "1", "1", "", ""}));
+        QCOMPARE(rowTexts(grid, 120), (QStringList{"", "", "0", "1", "1", "", ""}));
         QCOMPARE(grid.cells().cell(7, HolidayToCol).format.kind, CellKind::Date);
         QCOMPARE(grid.cells().cell(7, HolidayAuxCol).format.kind, CellKind::CheckBox);
+        // RUN AS: a list of the empty choice and the tables' day headers, nothing typed.
+        const CellFormat& runAs = grid.cells().cell(7, HolidayRunAsCol).format;
+        QCOMPARE(runAs.kind, CellKind::Choice);
+        QCOMPARE(runAs.choices, (QStringList{"", "Mon", "Tue", "Wed", "Thr", "Fri", "Sat", "Sun"}));
+        QVERIFY(!runAs.choiceEditable);
     }
 
     void dateCellsTakeOnlyRealDates_data() {
@@ -133,7 +138,7 @@ private slots:
         QCOMPARE(rowTexts(loaded, 2), rowTexts(saved, 3));
         QCOMPARE(rowTexts(loaded, 3), rowTexts(saved, 4));
         // Rows past the file's take the set-up of a new row, cell kinds included.
-        QCOMPARE(rowTexts(loaded, 9), (QStringList{"", "", "0", "1", "1", ""}));
+        QCOMPARE(rowTexts(loaded, 9), (QStringList{"", "", "0", "1", "1", "", ""}));
         QCOMPARE(loaded.cell(9, HolidayFromCol).format.kind, CellKind::Date);
     }
 
@@ -263,13 +268,13 @@ private slots:
         boxes.answers = {1};
         int key = KeyInsert, shift = ShiftCtrlOnly;
         handleScheduleKeyDown(grid, key, shift, formatHolidayRow);
-        QCOMPARE(rowTexts(grid, 1), (QStringList{"", "", "0", "1", "1", ""}));
+        QCOMPARE(rowTexts(grid, 1), (QStringList{"", "", "0", "1", "1", "", ""}));
         QCOMPARE(grid.cellText(2, HolidayDescriptionCol), "May Day");
         boxes.answers = {1};
         grid.setCurrentIndex(grid.model()->index(0, 0));
         handleScheduleKeyDown(grid, key = KeyDelete, shift, formatHolidayRow);
-        QCOMPARE(rowTexts(grid, 1), (QStringList{"2027-05-01", "", "1", "0", "0", "May Day"}));
-        QCOMPARE(rowTexts(grid, 120), (QStringList{"", "", "0", "1", "1", ""}));
+        QCOMPARE(rowTexts(grid, 1), (QStringList{"2027-05-01", "", "1", "0", "0", "", "May Day"}));
+        QCOMPARE(rowTexts(grid, 120), (QStringList{"", "", "0", "1", "1", "", ""}));
         QCOMPARE(grid.cells().cell(120, HolidayFromCol).format.kind, CellKind::Date);
     }
 };
