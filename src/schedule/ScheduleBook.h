@@ -8,7 +8,8 @@
 #include <QString>
 
 // The schedule book: the program's three tables, the buzzer schedule, the aux relay
-// schedule and the plant holidays, and their files under the data drive
+// schedule and the plant calendar (holidays and days run as another weekday), and
+// their files under the data drive
 // (\QUELMARK\ALARM.DAT, ALARMAUX.DAT, HOLIDAY.DAT). It owns the tables' data
 // (SpreadModel); the window's grids show and edit them, the scheduler and the week
 // plan read them. Qt Core only, and it never asks the operator anything: loads and

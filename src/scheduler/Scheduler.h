@@ -57,9 +57,10 @@ public:
     // `line` takes every letter the scheduler sends, and tells whether a port was
     // configured at all: without one everything runs but nothing is sent. The line
     // outlives the scheduler. The tables it reads, the schedule book's in the
-    // program: the two schedules and the holidays table (HolidayCalendar), on a day
-    // of which for a table that table's items that fall due send nothing. A missing
-    // table reads as an empty one, missing holidays as none.
+    // program: the two schedules and the plant calendar (HolidayCalendar), on a
+    // holiday of which for a table that table's items that fall due send nothing, and
+    // on a day run as another weekday the items ticked for that weekday go out. A
+    // missing table reads as an empty one, a missing calendar as none.
     explicit Scheduler(LetterLine& line, const SpreadModel* buzzerTable = nullptr,
                        const SpreadModel* auxTable = nullptr,
                        const SpreadModel* holidayTable = nullptr, QObject* parent = nullptr);
