@@ -9,11 +9,10 @@
 
 // The schedule book: the program's three tables, the buzzer schedule, the aux relay
 // schedule and the plant calendar (holidays and days run as another weekday), and
-// their files under the data drive
-// (\QUELMARK\ALARM.DAT, ALARMAUX.DAT, HOLIDAY.DAT). It owns the tables' data
-// (SpreadModel); the window's grids show and edit them, the scheduler and the week
-// plan read them. Qt Core only, and it never asks the operator anything: loads and
-// saves return reports, and the window tells them.
+// their files under the data drive (\QUELMARK\ALARM.DAT, ALARMAUX.DAT, HOLIDAY.DAT).
+// It owns the tables' data (SpreadModel); the window's grids show and edit them, the
+// scheduler and the week plan read them. Qt Core only, and it never asks the
+// operator anything: loads and saves return reports, and the window tells them.
 //
 // A load takes the rows of a file that read correctly and leaves out the others
 // (each logged with its line and reason); a file that cannot be read at all leaves
