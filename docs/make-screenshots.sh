@@ -2,7 +2,8 @@
 # Makes the README's screenshots from the real program: the main window and panel
 # mode, on the demo schedule and the virtual alarm circuit, in a private Xvfb
 # display, at a fixed Monday morning (faketime). Needs a build (./run or ./test
-# make one), xvfb, xdotool, faketime and imagemagick's `import`.
+# make one), xvfb, xdotool, faketime and imagemagick's `import`. The Calendar tab
+# and its week come from the build's calendar-shots (offscreen, no display).
 #   docs/make-screenshots.sh [build folder]     writes docs/images/*.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,26 +44,19 @@ shot() {
 shot main-window.png 1 C:
 shot panel-mode.png 1 C: PANEL
 
-# The Holidays tab, on a holidays file written for this picture only: a click on
-# the third tab before the picture is taken.
+# The Week tab, with a buzzer-only stocktaking day on Friday for the shading.
 holidays="$QUELLMARK_DRIVE_C/QUELMARK/HOLIDAY.DAT"
 printf '%s\r\n' "FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION" \
-    "2026-12-24,2027-01-02,1,1,1,Christmas week" \
-    "2027-05-01,,0,1,1,May Day" \
-    "2027-06-18,,0,0,1,Relay service (buzzer stays on)" \
-    "2027-08-02,2027-08-13,0,1,1,Summer shutdown" >"$holidays"
-SHOT_BEFORE="xdotool mousemove --window \$win ${HOLIDAYS_TAB_X:-215} ${HOLIDAYS_TAB_Y:-97} click 1"
-shot holidays-tab.png 1 C:
-rm -f "$holidays"
-
-# The Week tab, with a buzzer-only stocktaking day on Friday for the shading.
-printf '%s\r\n' "FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION" \
     "2026-12-18,,0,1,0,Stocktaking" >"$holidays"
-SHOT_BEFORE="xdotool mousemove --window \$win ${WEEK_TAB_X:-279} ${HOLIDAYS_TAB_Y:-97} click 1"
+SHOT_BEFORE="xdotool mousemove --window \$win ${WEEK_TAB_X:-279} ${TABS_Y:-97} click 1"
 shot week-tab.png 1 C:
 rm -f "$holidays"
 
 # The History tab, after the 08:30 buzzer item went out to the virtual circuit.
 SHOT_TIME="2026-12-14 08:29:57" SHOT_WAIT=6 \
-    SHOT_BEFORE="xdotool mousemove --window \$win ${HISTORY_TAB_X:-340} ${HOLIDAYS_TAB_Y:-97} click 1" \
+    SHOT_BEFORE="xdotool mousemove --window \$win ${HISTORY_TAB_X:-340} ${TABS_Y:-97} click 1" \
     shot history-tab.png 1 C:
+
+# The Calendar tab with a day run as a Saturday, and the Week tab on that week.
+"$build/tests/app/calendar-shots" demo/QUELMARK "$out"
+echo "wrote docs/images/calendar-tab.png docs/images/week-run-as.png"

@@ -38,6 +38,12 @@ inline QList<QStringList> contentOf(const SpreadModel& table) {
     return rows;
 }
 
+inline QByteArray readFile(const QString& path) {
+    QFile file(path);
+    FUZZ_CHECK(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
 inline void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -1,8 +1,11 @@
-// Fuzz target: a holidays file's bytes through the holidays table's loader and the
-// holiday matcher. A load either refuses the file and leaves the table as it was,
-// or takes every data line but the ones it names as left out and holds only real
-// dates (YYYY-MM-DD) and ticks; the matcher answers for any day without failing;
-// a save holds the rows with data only and loads back to the same table.
+// Fuzz target: a calendar file's bytes (HOLIDAY.DAT, six columns or seven with RUN
+// AS) through the plant calendar's loader and the rule of which row decides a day.
+// A load either refuses the file and leaves the table as it was, or takes every
+// data line but the ones it names as left out and holds only real dates
+// (YYYY-MM-DD), ticks and RUN AS days in the headers' form; the rule answers for
+// any day without failing, with a row that holds the day and that no other row
+// comes before; a save holds the rows with data only, has the RUN AS column only
+// while a row uses it, and loads back to the same table.
 #include "FuzzTables.h"
 
 #include "schedule/HolidayCalendar.h"
@@ -36,7 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fixture->copy = std::make_unique<FuzzTable>(HolidayRows, HolidayCols);
     for (FuzzTable* table : {fixture->grid.get(), fixture->copy.get()}) {
         setUpHolidayTable(table->cells);
-        table->file.setSaveFilledRowsOnly(true);
+        setUpHolidayFile(table->file);
     }
     return 0;
 }
@@ -58,22 +61,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                parsed.records.size() - 1);
 
     const QList<QStringList> loaded = contentOf(grid.cells);
+    bool usesRunAs = false;
     for (qsizetype row = 1; row < loaded.size(); ++row) {
         for (int col : {HolidayFromCol, HolidayToCol})
             FUZZ_CHECK(normalizeDate(loaded.at(row).at(col - 1)) == loaded.at(row).at(col - 1));
         for (int col = HolidayYearlyCol; col <= HolidayAuxCol; ++col)
             FUZZ_CHECK(loaded.at(row).at(col - 1) == QLatin1String("0") ||
                        loaded.at(row).at(col - 1) == QLatin1String("1"));
+        const QString& runAs = loaded.at(row).at(HolidayRunAsCol - 1);
+        FUZZ_CHECK(runAs.isEmpty() || runAsText(runAsWeekday(runAs).value_or(0)) == runAs);
+        usesRunAs = usesRunAs || (!runAs.isEmpty() && grid.cells.rowHoldsData(int(row)));
     }
-    // Any day, any table: an answer, and only from a row that can match.
+    // Any day, any table: an answer, only from a row that can match, and no row
+    // above it of its kind (one-off or yearly) nor any one-off row before a yearly one.
     for (const QDate day : {QDate(2027, 2, 28), QDate(2028, 2, 29), QDate(2026, 12, 31),
                             QDate(1, 1, 1), QDate(9999, 12, 31)})
-        for (const ScheduleKind kind : {ScheduleKind::Buzzer, ScheduleKind::Aux})
+        for (const ScheduleKind kind : {ScheduleKind::Buzzer, ScheduleKind::Aux}) {
+            const auto decides = calendarRowFor(grid.cells, kind, day);
+            if (!decides)
+                continue;
+            FUZZ_CHECK(decides->valid() && decides->selects(kind) && decides->holds(day));
+            for (int row = 1; row <= grid.cells.maxRows(); ++row) {
+                const HolidayRow other = holidayRowAt(grid.cells, row);
+                if (row == decides->row || !other.selects(kind) || !other.holds(day))
+                    continue;
+                FUZZ_CHECK((other.yearly && !decides->yearly) ||
+                           (other.yearly == decides->yearly && row > decides->row));
+            }
             if (const auto holiday = holidayFor(grid.cells, kind, day))
-                FUZZ_CHECK(holiday->valid() && holiday->silences(kind) && holiday->holds(day));
+                FUZZ_CHECK(holiday->row == decides->row && holiday->silences(kind));
+        }
 
     const QString savedPath = fixture->folder->filePath(QStringLiteral("SAVED.DAT"));
     FUZZ_CHECK(grid.file.save(savedPath));
+    const SpreadCsv::Parsed savedRecords = SpreadCsv::parse(readFile(savedPath));
+    FUZZ_CHECK(savedRecords.ok() && !savedRecords.records.isEmpty());
+    FUZZ_CHECK(savedRecords.records.front().fields.size() ==
+               (usesRunAs ? HolidayCols : HolidayCols - 1));
     FUZZ_CHECK(fixture->copy->file.load(savedPath));
     FUZZ_CHECK(fixture->copy->file.lastLoadOutcome() == SpreadFile::LoadOutcome::Complete);
     int withData = 0;

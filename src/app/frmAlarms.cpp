@@ -412,7 +412,7 @@ void frmAlarms::buildControls() {
                    book.table(ScheduleKind::Buzzer));
     AGrid = addPage(QStringLiteral("Aux Relay"), QStringLiteral("AGrid"),
                     book.table(ScheduleKind::Aux));
-    HGrid = addPage(QStringLiteral("Holidays"), QStringLiteral("HGrid"), book.holidays());
+    HGrid = addPage(QStringLiteral("Calendar"), QStringLiteral("HGrid"), book.holidays());
     Week = new WeekView(book.table(ScheduleKind::Buzzer), book.table(ScheduleKind::Aux),
                         &book.holidays());
     Week->setObjectName("Week");

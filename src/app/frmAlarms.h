@@ -146,7 +146,7 @@ private:
     // The book's tables on the first three tabs.
     SpreadGrid* Grid = nullptr;
     SpreadGrid* AGrid = nullptr;
-    SpreadGrid* HGrid = nullptr;    // plant holidays
+    SpreadGrid* HGrid = nullptr;    // the plant calendar: holidays and special days
     WeekView* Week = nullptr;       // the week's picture, after the holidays
     HistoryView* History = nullptr; // what was sent, on the last tab
     std::array<QPushButton*, 3> cmdTestAlarm{};

@@ -26,6 +26,11 @@ inline const QString NoLetterForSeconds =
 QString sameMinuteAs(int row);
 // "relay not restored: serial device lost"
 QString relayNotRestored(const QString& reason);
+// "run as Sat: Inventory": the note of a day that runs as another weekday, on each
+// line of that day's items.
+QString runAs(const QString& weekday, const QString& description);
+// A line's detail with a day's note: either alone, or "<detail>; <note>".
+QString withDayNote(const QString& detail, const QString& note);
 
 // The outcome of `letters` handed to a line: nothing to send, sent, or not sent,
 // which is "no port" when the line has none.

@@ -63,7 +63,7 @@ void PrintTable(SpreadGrid& table, QString& title, int firstPage, int lastPage) 
 void printShowingTab(int tabIndex, SpreadGrid& Grid, SpreadGrid& AGrid, SpreadGrid* HGrid) {
     QString title;
     if (tabIndex == HolidaysTab && HGrid) {
-        title = QStringLiteral("Plant Holidays");
+        title = QStringLiteral("Plant Calendar");
         PrintTable(*HGrid, title, 0, 0);
     } else if (tabIndex == 0) {
         title = QStringLiteral("Lunch/Break Buzzer Schedule");

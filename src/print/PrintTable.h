@@ -12,7 +12,7 @@ class SpreadGrid;
 void PrintTable(SpreadGrid& table, QString& title, int firstPage, int lastPage);
 
 // The Print button: prints the table of the tab showing, tab 0 the buzzer table
-// `Grid`, tab 2 the holidays table `HGrid` ("Plant Holidays") when there is one,
+// `Grid`, tab 2 the plant calendar `HGrid` ("Plant Calendar") when there is one,
 // any other tab the aux table `AGrid`.
 void printShowingTab(int tabIndex, SpreadGrid& Grid, SpreadGrid& AGrid,
                      SpreadGrid* HGrid = nullptr);

@@ -1,6 +1,7 @@
 #include "DispatchRules.h"
 
 #include "SpreadTable.h"
+#include "common/ItemOutcome.h"
 
 #include <QLocale>
 #include <QTime>
@@ -74,11 +75,27 @@ bool boxTicked(const QString& text) {
     return number && std::fabs(*number) == 1.0;
 }
 
-std::optional<HolidayRow> holidayOn(const SpreadTable* holidays, ScheduleKind kind,
-                                    const QDate& day) {
+std::optional<HolidayRow> TableDay::holiday() const {
+    return silenced() ? row : std::nullopt;
+}
+
+int TableDay::dayColumn() const {
+    return runsAsAnotherDay() ? FirstDayCol + row->runAs - 1 : ::dayColumn(date);
+}
+
+QString TableDay::note() const {
+    return runsAsAnotherDay() ? qm::outcome::runAs(runAsText(row->runAs), row->description)
+                              : QString();
+}
+
+QString TableDay::detailWith(const QString& detail) const {
+    return qm::outcome::withDayNote(detail, note());
+}
+
+TableDay tableDay(const SpreadTable* holidays, ScheduleKind kind, const QDate& day) {
     if (!holidays)
-        return std::nullopt;
-    return holidayFor(*holidays, kind, day);
+        return {day, std::nullopt};
+    return {day, calendarRowFor(*holidays, kind, day)};
 }
 
 QList<JudgedRow> judgeMinute(const QList<DueRow>& rows, int dayColumn,
@@ -105,9 +122,8 @@ QList<JudgedRow> judgeMinute(const QList<DueRow>& rows, int dayColumn,
     return judged;
 }
 
-QList<JudgedRow> judgeMinute(const QList<DueRow>& rows, const QDate& day,
-                             const std::optional<HolidayRow>& holiday) {
-    return judgeMinute(rows, dayColumn(day), holiday);
+QList<JudgedRow> judgeMinute(const QList<DueRow>& rows, const TableDay& day) {
+    return judgeMinute(rows, day.dayColumn(), day.holiday());
 }
 
 QString heldAction(ScheduleKind kind, const QString& cellText) {
@@ -136,12 +152,12 @@ std::optional<RelaySwitch> lastRelaySwitch(const SpreadTable& aux, const SpreadT
     const QStringList times = scheduleTimes(aux);
     const QDate firstDay = day.addDays(-lookBackDays);
     for (QDate date = day; date.isValid() && date >= firstDay; date = date.addDays(-1)) {
-        const std::optional<HolidayRow> holiday = holidayOn(holidays, ScheduleKind::Aux, date);
+        const TableDay auxDay = tableDay(holidays, ScheduleKind::Aux, date);
         for (auto time = times.crbegin(); time != times.crend(); ++time) {
             if ((date == day && *time >= beforeMinute) ||
                 (date == firstDay && *time < beforeMinute))
                 continue;
-            for (const JudgedRow& j : judgeMinute(rowsDueAt(aux, *time), date, holiday)) {
+            for (const JudgedRow& j : judgeMinute(rowsDueAt(aux, *time), auxDay)) {
                 if (j.outcome != RowOutcome::GoesOut)
                     continue;
                 if (const auto on = relayLeftOn(heldAction(ScheduleKind::Aux, j.due.action)))

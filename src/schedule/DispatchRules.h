@@ -60,21 +60,42 @@ std::optional<double> boxNumber(const QString& text);
 // The box is ticked when it reads as a number of size 1; anything else is not.
 bool boxTicked(const QString& text);
 
-// The holiday of the holidays table (none: no holidays) that holds `day` for the
-// table `kind`: its items send nothing that day.
-std::optional<HolidayRow> holidayOn(const SpreadTable* holidays, ScheduleKind kind,
-                                    const QDate& day);
+// What a date is for one table, by the row of the plant calendar that decides it
+// (calendarRowFor, HolidayCalendar.h): a plain day, on which the items ticked for
+// its own weekday apply; a holiday of the table, on which its items send nothing; or
+// a day that runs as another weekday, on which the items ticked for that weekday
+// apply.
+struct TableDay {
+    QDate date;
+    std::optional<HolidayRow> row; // the calendar row that decides; none: a plain day
+
+    bool silenced() const { return row && row->runAs == 0; }
+    bool runsAsAnotherDay() const { return row && row->runAs != 0; }
+    // The holiday that silences the table, if any.
+    std::optional<HolidayRow> holiday() const;
+    // The weekday column whose boxes decide: the RUN AS day's, else the date's own.
+    int dayColumn() const;
+    // What each history line of the table's items that day carries besides its own
+    // detail: "run as Sat: Inventory" on a day that runs as another weekday, else
+    // nothing.
+    QString note() const;
+    // A line's detail with the day's note: the detail, the note, or "<detail>; <note>".
+    QString detailWith(const QString& detail) const;
+};
+// The table `kind` on `day` by the calendar `holidays` (none: no calendar).
+TableDay tableDay(const SpreadTable* holidays, ScheduleKind kind, const QDate& day);
 
 // An aux item goes out this long after the buzzer part of its minute. The day its
-// wait ends on decides whether it applies (its box and its holiday): the item's own
-// day, unless its minute's first tick came in the last seconds of 23:59.
+// wait ends on decides whether it applies (its box, its holiday, the weekday it runs
+// as): the item's own day, unless its minute's first tick came in the last seconds
+// of 23:59.
 constexpr float AuxDelaySeconds = 9;
 
 // What becomes of each row of one table that falls due in one minute. The circuit
-// plays one pattern at a time: of the rows ticked for the day, the first in row
-// order goes out; each other ticked row is not sent, for it shares the minute. A
-// row not ticked for the day is passed; on a holiday of the table every ticked row
-// is held back.
+// plays one pattern at a time: of the rows ticked for the day (for the weekday it
+// runs as), the first in row order goes out; each other ticked row is not sent, for
+// it shares the minute. A row not ticked for the day is passed; on a holiday of the
+// table every ticked row is held back.
 enum class RowOutcome { GoesOut, NotTicked, Holiday, SameMinute };
 struct JudgedRow {
     DueRow due;
@@ -88,9 +109,8 @@ struct JudgedRow {
 // `dayColumn` with the table's holiday of that day.
 QList<JudgedRow> judgeMinute(const QList<DueRow>& rows, int dayColumn,
                              const std::optional<HolidayRow>& holiday);
-// The same for `day` (for an aux item, the day its wait ends on).
-QList<JudgedRow> judgeMinute(const QList<DueRow>& rows, const QDate& day,
-                             const std::optional<HolidayRow>& holiday);
+// The same for the table on `day` (for an aux item, the day its wait ends on).
+QList<JudgedRow> judgeMinute(const QList<DueRow>& rows, const TableDay& day);
 
 // ---- what it sends ----
 

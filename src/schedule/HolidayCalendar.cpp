@@ -1,5 +1,6 @@
 #include "HolidayCalendar.h"
 
+#include "DispatchRules.h"
 #include "SpreadTable.h"
 
 #include <utility>
@@ -45,6 +46,9 @@ HolidayRow holidayRowAt(const SpreadTable& table, int row) {
     holiday.yearly = ticked(table, row, HolidayYearlyCol);
     holiday.buzzer = ticked(table, row, HolidayBuzzerCol);
     holiday.aux = ticked(table, row, HolidayAuxCol);
+    // Neither the grid's list nor the file puts another text there; a text that
+    // names no weekday reads as empty.
+    holiday.runAs = runAsWeekday(table.cell(row, HolidayRunAsCol).text).value_or(0);
     holiday.description = table.cell(row, HolidayDescriptionCol).text;
     return holiday;
 }
@@ -59,12 +63,42 @@ QList<int> invalidHolidayRows(const SpreadTable& table) {
     return rows;
 }
 
-std::optional<HolidayRow> holidayFor(const SpreadTable& table, ScheduleKind kind,
-                                     const QDate& day) {
+std::optional<int> runAsWeekday(const QString& text) {
+    const QString name = text.trimmed();
+    if (name.isEmpty())
+        return 0;
+    if (name.compare(QLatin1String("Thu"), Qt::CaseInsensitive) == 0)
+        return 4;
+    const QStringList& headers = weekdayHeaders();
+    for (int day = 1; day <= int(headers.size()); ++day)
+        if (name.compare(headers.at(day - 1), Qt::CaseInsensitive) == 0)
+            return day;
+    return std::nullopt;
+}
+
+QString runAsText(int weekday) {
+    return weekday >= 1 && weekday <= 7 ? weekdayHeaders().at(weekday - 1) : QString();
+}
+
+std::optional<HolidayRow> calendarRowFor(const SpreadTable& table, ScheduleKind kind,
+                                         const QDate& day) {
+    std::optional<HolidayRow> yearly;
     for (int row = 1; row <= table.maxRows(); ++row) {
         HolidayRow holiday = holidayRowAt(table, row);
-        if (holiday.silences(kind) && holiday.holds(day))
-            return holiday;
+        if (!holiday.selects(kind) || !holiday.holds(day))
+            continue;
+        if (!holiday.yearly)
+            return holiday; // the first one-off row: nothing can come before it
+        if (!yearly)
+            yearly = std::move(holiday);
     }
+    return yearly;
+}
+
+std::optional<HolidayRow> holidayFor(const SpreadTable& table, ScheduleKind kind,
+                                     const QDate& day) {
+    std::optional<HolidayRow> decides = calendarRowFor(table, kind, day);
+    if (decides && decides->silences(kind))
+        return decides;
     return std::nullopt;
 }

@@ -5,9 +5,9 @@
 
 class SpreadGrid;
 
-// The holidays table `HGrid` on its tab "Holidays": its editing row formatter and
-// its leave handler. Its shape and file are the schedule book's (ScheduleTables.h,
-// ScheduleBook); which days it silences is HolidayCalendar's.
+// The plant calendar `HGrid` (the holidays table) on its tab "Calendar": its editing
+// row formatter and its leave handler. Its shape and file are the schedule book's
+// (ScheduleTables.h, ScheduleBook); what its rows make of a day is HolidayCalendar's.
 
 // Gives the addressed row (the grid's Row) the cell kinds of the set-up again, with
 // BUZZER and AUX ticked and YEARLY clear: the row formatter of the editing keys.

@@ -73,8 +73,7 @@ ScheduleBook::ScheduleBook(QString DataDrive)
     setUpScheduleTable(buzzerPart.cells, ScheduleKind::Buzzer);
     setUpScheduleTable(auxPart.cells, ScheduleKind::Aux);
     setUpHolidayTable(holidayPart.cells);
-    // The holidays are a list, not a timetable: their file holds the rows in use.
-    holidayPart.file.setSaveFilledRowsOnly(true);
+    setUpHolidayFile(holidayPart.file);
 }
 
 ScheduleLoadReport ScheduleBook::loadAtStartUp() {

@@ -9,11 +9,12 @@
 #include <QString>
 
 // The schedule book: the program's three tables, the buzzer schedule, the aux relay
-// schedule and the plant holidays, and their files under the data drive
-// (\QUELMARK\ALARM.DAT, ALARMAUX.DAT, HOLIDAY.DAT). It owns the tables' data
-// (SpreadModel); the window's grids show and edit them, the week plan reads them, and
-// the dispatch engine reads the copies the book publishes on every change. Qt Core only, and it
-// never asks the operator anything: loads and saves return reports, and the window tells them.
+// schedule and the plant calendar (holidays and days run as another weekday), and
+// their files under the data drive (\QUELMARK\ALARM.DAT, ALARMAUX.DAT, HOLIDAY.DAT).
+// It owns the tables' data (SpreadModel); the window's grids show and edit them, the
+// week plan reads them, and the dispatch engine reads the copies the book publishes
+// on every change. Qt Core only, and it never asks the operator anything: loads and
+// saves return reports, and the window tells them.
 //
 // A load takes the rows of a file that read correctly and leaves out the others
 // (each logged with its line and reason); a file that cannot be read at all leaves

@@ -14,6 +14,7 @@ constexpr double DateWidth = 10;
 constexpr double YearlyWidth = 8;
 constexpr double BuzzerWidth = 8.5;
 constexpr double AuxWidth = 5;
+constexpr double RunAsWidth = 7;
 constexpr double HolidayDescriptionWidth = 30;
 } // namespace
 
@@ -31,5 +32,6 @@ void setUpHolidayGrid(SpreadGrid& grid) {
     grid.setColWidth(HolidayYearlyCol, YearlyWidth);
     grid.setColWidth(HolidayBuzzerCol, BuzzerWidth);
     grid.setColWidth(HolidayAuxCol, AuxWidth);
+    grid.setColWidth(HolidayRunAsCol, RunAsWidth);
     grid.setColWidth(HolidayDescriptionCol, HolidayDescriptionWidth);
 }

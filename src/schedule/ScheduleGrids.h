@@ -8,5 +8,5 @@ class SpreadGrid;
 
 // TIME 5.5, the action 7.4, each weekday 4, DESCRIPTION 24.6.
 void setUpScheduleGrid(SpreadGrid& grid);
-// FROM and TO 10, YEARLY 8, BUZZER 8.5, AUX 5, DESCRIPTION 30.
+// FROM and TO 10, YEARLY 8, BUZZER 8.5, AUX 5, RUN AS 7, DESCRIPTION 30.
 void setUpHolidayGrid(SpreadGrid& grid);

@@ -2,6 +2,8 @@
 
 #include "DispatchRules.h"
 #include "HolidayCalendar.h"
+#include "SpreadFile.h"
+#include "SpreadFileValues.h"
 #include "SpreadModel.h"
 #include "common/PlatformPaths.h"
 
@@ -68,8 +70,13 @@ QString scheduleFilePath(const QString& DataDrive, ScheduleKind kind) {
 }
 
 QStringList holidayHeaders() {
-    return {QStringLiteral("FROM"),   QStringLiteral("TO"),  QStringLiteral("YEARLY"),
-            QStringLiteral("BUZZER"), QStringLiteral("AUX"), QStringLiteral("DESCRIPTION")};
+    return {QStringLiteral("FROM"),       QStringLiteral("TO"),  QStringLiteral("YEARLY"),
+            QStringLiteral("BUZZER"),     QStringLiteral("AUX"), QStringLiteral("RUN AS"),
+            QStringLiteral("DESCRIPTION")};
+}
+
+QString runAsChoiceList() {
+    return Tab + weekdayHeaders().join(Tab) + Tab;
 }
 
 void setUpHolidayTable(SpreadModel& table) {
@@ -81,6 +88,7 @@ void setUpHolidayTable(SpreadModel& table) {
         formatColumn(table, col, CellFormat::checkBox(true));
         fillColumn(table, col, col == HolidayYearlyCol ? Clear : Ticked);
     }
+    formatColumn(table, HolidayRunAsCol, CellFormat::choice(runAsChoiceList(), false));
 }
 
 void setUpHolidayRow(SpreadModel& table, int row) {
@@ -90,6 +98,20 @@ void setUpHolidayRow(SpreadModel& table, int row) {
         table.setCellFormat(row, col, CellFormat::checkBox(true));
         table.setCellText(row, col, col == HolidayYearlyCol ? Clear : Ticked);
     }
+    table.setCellFormat(row, HolidayRunAsCol, CellFormat::choice(runAsChoiceList(), false));
+}
+
+void setUpHolidayFile(SpreadFile& file) {
+    // The holidays are a list, not a timetable: their file holds the rows in use.
+    file.setSaveFilledRowsOnly(true);
+    file.setOptionalColumn(HolidayRunAsCol);
+    file.setColumnReader(HolidayRunAsCol, [](const QString& value) -> SpreadFileValues::Reading {
+        const std::optional<int> weekday = runAsWeekday(value);
+        if (!weekday)
+            return {QString(),
+                    QStringLiteral("\"%1\" is not a weekday (Mon to Sun) to run as").arg(value)};
+        return {runAsText(*weekday), {}};
+    });
 }
 
 QString holidayFilePath(const QString& DataDrive) {

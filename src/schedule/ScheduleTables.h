@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class SpreadFile;
 class SpreadModel;
 
 // The shape of the schedule book's tables (Qt Core): their headers, cell kinds,
@@ -27,15 +28,26 @@ void setUpScheduleTable(SpreadModel& table, ScheduleKind kind);
 // buzzer table, \QUELMARK\ALARMAUX.DAT for the aux table.
 QString scheduleFilePath(const QString& DataDrive, ScheduleKind kind);
 
-// "FROM", "TO", "YEARLY", "BUZZER", "AUX", "DESCRIPTION".
+// "FROM", "TO", "YEARLY", "BUZZER", "AUX", "RUN AS", "DESCRIPTION".
 QStringList holidayHeaders();
+// The RUN AS choices as the grid takes them: the empty choice (the row silences),
+// then the tables' day headers "Mon" to "Sun", each followed by one tab.
+QString runAsChoiceList();
 
-// Gives the holidays table (HolidayCols columns) 120 rows, its headers and cell
-// kinds (two date columns, three boxes, text); a row starts with BUZZER and AUX
-// ticked and YEARLY clear, in every row and in the rows it grows later.
+// Gives the plant calendar (HolidayCols columns) 120 rows, its headers and cell
+// kinds (two date columns, three boxes, the RUN AS list, text); a row starts with
+// BUZZER and AUX ticked, YEARLY clear and RUN AS empty, in every row and in the rows
+// it grows later.
 void setUpHolidayTable(SpreadModel& table);
-// The same for one row: the row formatter of the holidays table's editing keys.
+// The same for one row: the row formatter of the calendar's editing keys.
 void setUpHolidayRow(SpreadModel& table, int row);
+
+// The calendar's file as the book keeps it: the rows in use only, and RUN AS a
+// column that a file of six columns leaves out (it loads with RUN AS empty, and a
+// save leaves the column out while no row uses it). RUN AS reads "Mon" to "Sun" in
+// any case, Thursday as "Thr" or "Thu", and is written as the tables' headers write
+// it; a row with any other text there is left out.
+void setUpHolidayFile(SpreadFile& file);
 
 // \QUELMARK\HOLIDAY.DAT beside the schedule files.
 QString holidayFilePath(const QString& DataDrive);

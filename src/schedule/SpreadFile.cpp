@@ -20,20 +20,24 @@ const CellFormat& formatFor(const SpreadModel& cells, int row, int col) {
     return row <= cells.maxRows() ? cells.cell(row, col).format : cells.columnDefault(col).format;
 }
 
-// Checks one data record against the kinds of the cells of `row` and turns its
-// values into the texts the cells keep (times as "HH:MM", ticks as 1 or 0); the
-// reason when a value does not fit.
-QString checkedRecord(const SpreadModel& cells, int row, QStringList& record) {
-    if (record.size() != cells.maxCols())
-        return QStringLiteral("it has %1 field%2, the table has %3 columns")
-            .arg(record.size())
-            .arg(record.size() == 1 ? "" : "s")
-            .arg(cells.maxCols());
+QString absolute(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
+
+} // namespace
+
+// Checks one data record, in the table's columns, against the kinds of the cells of
+// `row` (or the column's reader) and turns its values into the texts the cells keep
+// (times as "HH:MM", ticks as 1 or 0); the reason when a value does not fit.
+QString SpreadFile::checkedRecord(int row, QStringList& record) const {
+    const SpreadModel& cells = table;
     for (int col = 1; col <= cells.maxCols(); ++col) {
         QString& text = record[col - 1];
         const CellFormat& format = formatFor(cells, row, col);
         SpreadFileValues::Reading reading;
-        if (format.kind == CellKind::Time)
+        if (const auto reader = readers.constFind(col); reader != readers.cend())
+            reading = (*reader)(text);
+        else if (format.kind == CellKind::Time)
             reading = SpreadFileValues::time(text, format.timeSeconds);
         else if (format.kind == CellKind::CheckBox)
             reading = SpreadFileValues::tick(text);
@@ -48,11 +52,14 @@ QString checkedRecord(const SpreadModel& cells, int row, QStringList& record) {
     return {};
 }
 
-QString absolute(const QString& path) {
-    return QFileInfo(path).absoluteFilePath();
+// A data row the save writes has text in the optional column.
+bool SpreadFile::optionalColumnInUse() const {
+    for (int row = 1; row <= table.maxRows(); ++row)
+        if ((!filledRowsOnly || table.rowHoldsData(row)) &&
+            !table.cell(row, optionalCol).text.isEmpty())
+            return true;
+    return false;
 }
-
-} // namespace
 
 bool SpreadFile::refuseLoad(const QString& path, const QString& reason, LoadOutcome outcome) {
     fileError = reason;
@@ -93,7 +100,10 @@ bool SpreadFile::load(const QString& path) {
     if (!header.ok())
         return refuseLoad(path, QStringLiteral("the header line: ") + header.problem,
                           LoadOutcome::Refused);
-    if (header.fields.size() != table.maxCols())
+    // A file of the older shape, without the optional column: its rows get it empty.
+    const bool withoutOptional = optionalCol >= 1 && optionalCol <= table.maxCols() &&
+                                 header.fields.size() == table.maxCols() - 1;
+    if (header.fields.size() != table.maxCols() && !withoutOptional)
         return refuseLoad(path,
                           QStringLiteral("the header line has %1 fields, the table has %2 columns")
                               .arg(header.fields.size())
@@ -103,13 +113,26 @@ bool SpreadFile::load(const QString& path) {
         return refuseLoad(path, QStringLiteral("the file has more than %1 rows").arg(MaxFileRows),
                           LoadOutcome::Refused);
 
-    QList<QStringList> rows{header.fields};
+    QStringList headers = header.fields;
+    if (withoutOptional)
+        headers.insert(optionalCol - 1, table.cell(0, optionalCol).text);
+    QList<QStringList> rows{headers};
     QList<int> lines;
+    const qsizetype fields = header.fields.size();
     for (qsizetype i = 1; i < parsed.records.size(); ++i) {
         SpreadCsv::Record record = parsed.records.at(i);
         QString problem = record.problem;
-        if (problem.isEmpty())
-            problem = checkedRecord(table, int(rows.size()), record.fields);
+        if (problem.isEmpty() && record.fields.size() != fields)
+            problem = QStringLiteral("it has %1 field%2, the %3 has %4 columns")
+                          .arg(record.fields.size())
+                          .arg(record.fields.size() == 1 ? "" : "s")
+                          .arg(withoutOptional ? QStringLiteral("file") : QStringLiteral("table"))
+                          .arg(fields);
+        if (problem.isEmpty()) {
+            if (withoutOptional)
+                record.fields.insert(optionalCol - 1, QString());
+            problem = checkedRecord(int(rows.size()), record.fields);
+        }
         if (!problem.isEmpty()) {
             leftOut.append({record.line, problem});
             continue;
@@ -178,6 +201,10 @@ bool SpreadFile::save(const QString& path) {
     if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
         return fail(QStringLiteral("the file is read-only"));
 
+    // A file that never used the optional column keeps its older shape.
+    const int leftOutCol =
+        optionalCol >= 1 && optionalCol <= table.maxCols() && !optionalColumnInUse() ? optionalCol
+                                                                                     : 0;
     QList<QStringList> records;
     records.reserve(table.maxRows() + 1);
     for (int row = 0; row <= table.maxRows(); ++row) {
@@ -185,6 +212,8 @@ bool SpreadFile::save(const QString& path) {
             continue;
         QStringList record;
         for (int col = 1; col <= table.maxCols(); ++col) {
+            if (col == leftOutCol)
+                continue;
             const SpreadCell& cell = table.cell(row, col);
             if (row > 0 && cell.format.kind == CellKind::CheckBox)
                 record.append(cell.text == QLatin1String("1") ? QStringLiteral("1")

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "SpreadFileValues.h"
+
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <functional>
 
 class SpreadModel;
 
@@ -35,6 +39,14 @@ public:
     // hold data (SpreadModel::rowHoldsData); by default every row is saved, so that
     // row positions survive.
     void setSaveFilledRowsOnly(bool on) { filledRowsOnly = on; }
+    // A column that files of an older shape leave out (0: none). load() takes a file
+    // one column short as having that column empty in every row; save() leaves it out
+    // while no data row it writes has text there, so such a file stays as it was.
+    void setOptionalColumn(int col) { optionalCol = col; }
+    // How a file's values of column `col` become the cell texts; a value the reader
+    // refuses leaves its row out. Without one a column is read by its cell kind.
+    using ColumnReader = std::function<SpreadFileValues::Reading(const QString&)>;
+    void setColumnReader(int col, ColumnReader reader) { readers.insert(col, std::move(reader)); }
     // Why the last load or save failed, for the log.
     QString lastError() const { return fileError; }
 
@@ -59,10 +71,14 @@ public:
 private:
     bool refuseLoad(const QString& path, const QString& reason, LoadOutcome outcome);
     bool keepUnreadFile(const QString& path);
+    QString checkedRecord(int row, QStringList& record) const;
+    bool optionalColumnInUse() const;
 
     SpreadModel& table;
     QString fileError;
     bool filledRowsOnly = false;
+    int optionalCol = 0;
+    QHash<int, ColumnReader> readers;
     LoadOutcome loadOutcome = LoadOutcome::Missing;
     QList<LeftOutLine> leftOut;
     QList<int> loadedLines;    // the file line of each data row taken, row 1 first

@@ -30,8 +30,9 @@ void ItemAccounting::save() {
 }
 
 void ItemAccounting::accountRowsKeptBack(ScheduleKind kind, const QList<JudgedRow>& judged,
-                                         const std::optional<HolidayRow>& holiday,
-                                         const QString& dueKey, const QDateTime& when, Why why) {
+                                         const TableDay& day, const QString& dueKey,
+                                         const QDateTime& when, Why why) {
+    const std::optional<HolidayRow> holiday = day.holiday();
     const bool live = why == Why::Live;
     bool holidayShown = false;
     for (const JudgedRow& j : judged) {
@@ -46,7 +47,8 @@ void ItemAccounting::accountRowsKeptBack(ScheduleKind kind, const QList<JudgedRo
                        .arg(dueKey, scheduleLogName(kind))
                        .arg(j.due.row)
                        .arg(live ? QStringLiteral("today") : QStringLiteral("its day"));
-            account(kind, dueKey, at, j.due.row, j.due.action, {}, qm::outcome::NotTicked, {});
+            account(kind, dueKey, at, j.due.row, j.due.action, {}, qm::outcome::NotTicked,
+                    day.detailWith({}));
             break;
         case RowOutcome::Holiday:
             qCInfo(lcScheduler).noquote()
@@ -71,7 +73,7 @@ void ItemAccounting::accountRowsKeptBack(ScheduleKind kind, const QList<JudgedRo
                        .arg(action)
                        .arg(j.goingRow);
             account(kind, dueKey, at, j.due.row, j.due.action, {}, qm::outcome::NotSent,
-                    qm::outcome::sameMinuteAs(j.goingRow));
+                    day.detailWith(qm::outcome::sameMinuteAs(j.goingRow)));
             break;
         }
     }
@@ -113,10 +115,9 @@ bool ItemAccounting::accountSpan(const DispatchTables& tables, const std::array<
     bool auxMissed = false;
     for (const Due& due : dues) {
         // An aux item's wait, begun at its minute, ends on its own day: that day decides.
-        const std::optional<HolidayRow> holiday =
-            holidayOn(tables.holidayTable(), due.kind, due.day);
+        const TableDay day = tableDay(tables.holidayTable(), due.kind, due.day);
         const QList<JudgedRow> judged =
-            judgeMinute(rowsDueAt(*tables.table(due.kind), due.time), due.day, holiday);
+            judgeMinute(rowsDueAt(*tables.table(due.kind), due.time), day);
         const QDateTime when = localMinute(due.day, due.time);
         for (const JudgedRow& j : judged) {
             if (j.outcome != RowOutcome::GoesOut)
@@ -135,11 +136,11 @@ bool ItemAccounting::accountSpan(const DispatchTables& tables, const std::array<
                            .arg(j.due.row)
                            .arg(due.key);
             account(due.kind, due.key, when, j.due.row, j.due.action, {}, qm::outcome::Missed,
-                    why == Why::ClockJumped ? qm::outcome::ClockJumped
-                                            : qm::outcome::ProgramNotRunning);
+                    day.detailWith(why == Why::ClockJumped ? qm::outcome::ClockJumped
+                                                           : qm::outcome::ProgramNotRunning));
             auxMissed = auxMissed || due.kind == ScheduleKind::Aux;
         }
-        accountRowsKeptBack(due.kind, judged, holiday, due.key, when, why);
+        accountRowsKeptBack(due.kind, judged, day, due.key, when, why);
     }
     // Saved once for the whole span: a week of items would otherwise wait on the
     // disk hundreds of times. A crash inside the span lists it again at the next

@@ -38,12 +38,11 @@ public:
                  const QString& action, const QString& letters, const QString& outcome,
                  const QString& detail);
     void save();
-    // The lines of the rows of one minute that do not go out: not ticked, holiday,
-    // same minute as the row that goes out. `when` is the due minute of a minute
-    // that passed unseen; a live line takes the clock's reading.
-    void accountRowsKeptBack(ScheduleKind kind, const QList<JudgedRow>& judged,
-                             const std::optional<HolidayRow>& holiday, const QString& dueKey,
-                             const QDateTime& when, Why why);
+    // The lines of the rows of one minute of the table's `day` that do not go out:
+    // not ticked, holiday, same minute as the row that goes out. `when` is the due
+    // minute of a minute that passed unseen; a live line takes the clock's reading.
+    void accountRowsKeptBack(ScheduleKind kind, const QList<JudgedRow>& judged, const TableDay& day,
+                             const QString& dueKey, const QDateTime& when, Why why);
     // Gives each item of the tables due from first[int(kind)] (included) to `end`
     // (excluded) its one line, in time order, the buzzer before aux in a minute:
     // the outcome it would have had, `missed` where it would have gone out. Sends

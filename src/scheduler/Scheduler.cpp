@@ -27,8 +27,7 @@ qint64 wallClockMs(const QDateTime& at) {
 
 // A weekday box the dispatch cannot read as a number counts as not ticked; the log
 // says so, as the outcome would puzzle otherwise.
-void logUnreadableBoxes(const QList<DueRow>& rows, const QDate& day) {
-    const int column = dayColumn(day);
+void logUnreadableBoxes(const QList<DueRow>& rows, int column) {
     for (const DueRow& row : rows)
         if (const QString value = row.cells.value(column - 1).trimmed(); !boxNumber(value))
             qCWarning(lcScheduler).noquote()
@@ -98,6 +97,7 @@ QString Scheduler::GetNextAux() {
 }
 
 void Scheduler::activate() {
+    announceDay(qm::clock().now().date());
     accounting.accountStartUpGap(tables(), minuteKey(qm::clock().now()));
     accounting.recordSeen(lastReading); // the tables may have been read again
     GetNextAlarm();
@@ -143,6 +143,8 @@ void Scheduler::MinuteTimer_Timer() {
 // clock's timers, and the dispatch returns to the event loop meanwhile.
 void Scheduler::dispatchDue(const QDateTime& at) {
     followClockStep(at);
+    if (announcedDay.isValid()) // from the first activation on
+        announceDay(at.date());
     const QString nowKey = minuteKey(at);
     const bool auxSkipped = catchUp(at, nowKey);
     QList<DueRow> buzzerRows;
@@ -277,7 +279,7 @@ void Scheduler::Delivery::add(const QString& letters, const qm::WriteOutcome& ou
 // Written once the letters have gone to the line, or failed to: the line says what
 // became of them.
 void Scheduler::logDispatch(ScheduleKind kind, const DueRow& item, const QString& nowKey,
-                            const QString& letters, const Delivery& delivery) {
+                            const QString& letters, const Delivery& delivery, const TableDay& day) {
     const bool hasPort = line.hasPort();
     QString outcome;
     if (!hasPort)
@@ -306,21 +308,20 @@ void Scheduler::logDispatch(ScheduleKind kind, const DueRow& item, const QString
     if (result == qm::outcome::NotSent)
         detail = delivery.sent.isEmpty() ? delivery.reason : outcome;
     accounting.account(kind, nowKey, qm::clock().now(), item.row, item.action, letters, result,
-                       detail);
+                       day.detailWith(detail));
 }
 
 // The row that goes out leads: its letter is on the line before any other row's
 // line is written. The others follow in row order.
 void Scheduler::dispatchBuzzer(const QList<DueRow>& rows, const QDateTime& at,
                                const QString& nowKey) {
-    const std::optional<HolidayRow> holiday =
-        holidayOn(current.holidayTable(), ScheduleKind::Buzzer, at.date());
-    const QList<JudgedRow> judged = judgeMinute(rows, at.date(), holiday);
+    const TableDay day = tableDay(current.holidayTable(), ScheduleKind::Buzzer, at.date());
+    const QList<JudgedRow> judged = judgeMinute(rows, day);
     for (const JudgedRow& j : judged)
         if (j.outcome == RowOutcome::GoesOut)
-            sendBuzzer(j.due, nowKey);
-    logUnreadableBoxes(rows, at.date());
-    accounting.accountRowsKeptBack(ScheduleKind::Buzzer, judged, holiday, nowKey, {}, Why::Live);
+            sendBuzzer(j.due, nowKey, day);
+    logUnreadableBoxes(rows, day.dayColumn());
+    accounting.accountRowsKeptBack(ScheduleKind::Buzzer, judged, day, nowKey, {}, Why::Live);
     accounting.save();
 }
 
@@ -330,30 +331,30 @@ void Scheduler::dispatchAux(const QList<DueRow>& rows, const QDateTime& at, cons
     ++auxWaits;
     qm::clock().after(int(AuxDelaySeconds * 1000), this, [this, rows, at, nowKey] {
         --auxWaits;
-        auxWaitEnded(rows, at, nowKey);
+        auxWaitEnded(rows, at.date(), nowKey, qm::clock().now().date());
     });
 }
 
-void Scheduler::auxWaitEnded(const QList<DueRow>& rows, const QDateTime& at,
-                             const QString& nowKey) {
-    // The boxes of the day the wait ends on decide. Only a first tick late in 23:59
-    // ends it on the next day; the log says so, as the outcome would puzzle otherwise.
-    const QDate day = qm::clock().now().date();
-    if (day != at.date())
+// The day the wait ends on decides: its box, its holiday, the weekday it runs as.
+// Only a first tick late in 23:59 ends it on the next day; the log says so, as the
+// outcome would puzzle otherwise.
+void Scheduler::auxWaitEnded(const QList<DueRow>& rows, const QDate& dueDay, const QString& nowKey,
+                             const QDate& waitEndsOn) {
+    if (waitEndsOn != dueDay) {
         for (const DueRow& row : rows)
             qCInfo(lcScheduler).noquote()
                 << QStringLiteral("%1 aux row %2: the wait ran into %3; that day's box decides")
                        .arg(nowKey)
                        .arg(row.row)
-                       .arg(day.toString(QStringLiteral("yyyy-MM-dd dddd")));
-    // The holiday of that same day decides too.
-    const std::optional<HolidayRow> holiday =
-        holidayOn(current.holidayTable(), ScheduleKind::Aux, day);
-    const QList<JudgedRow> judged = judgeMinute(rows, day, holiday);
-    logUnreadableBoxes(rows, day);
+                       .arg(waitEndsOn.toString(QStringLiteral("yyyy-MM-dd dddd")));
+        announceDay(waitEndsOn); // before its letters: COMMAND SENT stays last
+    }
+    const TableDay day = tableDay(current.holidayTable(), ScheduleKind::Aux, waitEndsOn);
+    const QList<JudgedRow> judged = judgeMinute(rows, day);
+    logUnreadableBoxes(rows, day.dayColumn());
     // The rows kept back get their lines once the row that goes out has its own.
-    const auto finish = [this, judged, holiday, nowKey] {
-        accounting.accountRowsKeptBack(ScheduleKind::Aux, judged, holiday, nowKey, {}, Why::Live);
+    const auto finish = [this, judged, day, nowKey] {
+        accounting.accountRowsKeptBack(ScheduleKind::Aux, judged, day, nowKey, {}, Why::Live);
         accounting.save();
         showNext(ScheduleKind::Aux);
         if (!busy())
@@ -361,13 +362,28 @@ void Scheduler::auxWaitEnded(const QList<DueRow>& rows, const QDateTime& at,
     };
     for (const JudgedRow& j : judged)
         if (j.outcome == RowOutcome::GoesOut) {
-            sendAux(j.due, nowKey, finish);
+            sendAux(j.due, nowKey, day, finish);
             return;
         }
     finish();
 }
 
-void Scheduler::sendBuzzer(const DueRow& item, const QString& nowKey) {
+// Display tells a day that runs as another weekday once: at the first activation,
+// and when the day begins.
+void Scheduler::announceDay(const QDate& day) {
+    if (day == announcedDay)
+        return;
+    announcedDay = day;
+    const QString text =
+        runsAsAnnouncement({tableDay(current.holidayTable(), ScheduleKind::Buzzer, day),
+                            tableDay(current.holidayTable(), ScheduleKind::Aux, day)});
+    if (text.isEmpty())
+        return;
+    qCInfo(lcScheduler).noquote() << day.toString(Qt::ISODate) << text;
+    emit statusTextChanged(text);
+}
+
+void Scheduler::sendBuzzer(const DueRow& item, const QString& nowKey, const TableDay& day) {
     const QString pattern = heldAction(ScheduleKind::Buzzer, item.action);
     const auto letter = buzzerLetter(pattern);
     if (!letter) {
@@ -379,7 +395,8 @@ void Scheduler::sendBuzzer(const DueRow& item, const QString& nowKey) {
                    .arg(item.row)
                    .arg(pattern);
         accounting.account(ScheduleKind::Buzzer, nowKey, qm::clock().now(), item.row, item.action,
-                           {}, qm::outcome::NothingToSend, qm::outcome::NoLetterForSeconds);
+                           {}, qm::outcome::NothingToSend,
+                           day.detailWith(qm::outcome::NoLetterForSeconds));
         return;
     }
     // The letter first: the count and the labels follow it, nothing runs between.
@@ -387,12 +404,12 @@ void Scheduler::sendBuzzer(const DueRow& item, const QString& nowKey) {
     if (line.hasPort() && !letter->isEmpty())
         delivery.add(*letter, send(*letter));
     countDispatch();
-    logDispatch(ScheduleKind::Buzzer, item, nowKey, *letter, delivery);
+    logDispatch(ScheduleKind::Buzzer, item, nowKey, *letter, delivery, day);
 }
 
 // The aux item's letters play on the relay player: after a relay sequence (a button's
 // AUX A or B) that is still playing, never into it.
-void Scheduler::sendAux(const DueRow& item, const QString& nowKey,
+void Scheduler::sendAux(const DueRow& item, const QString& nowKey, const TableDay& day,
                         const std::function<void()>& done) {
     const QString action = heldAction(ScheduleKind::Aux, item.action);
     countDispatch();
@@ -411,8 +428,8 @@ void Scheduler::sendAux(const DueRow& item, const QString& nowKey,
     const auto delivery = std::make_shared<Delivery>();
     relays.play(
         steps, [this, delivery](const QString& letter) { delivery->add(letter, send(letter)); },
-        [this, item, nowKey, letters, delivery, done] {
-            logDispatch(ScheduleKind::Aux, item, nowKey, letters, *delivery);
+        [this, item, nowKey, letters, delivery, day, done] {
+            logDispatch(ScheduleKind::Aux, item, nowKey, letters, *delivery, day);
             done();
         });
 }

@@ -61,8 +61,9 @@ public:
     // copies of its tables through setTable() and setHolidays() on every change.
     explicit Scheduler(LetterLine& line, QObject* parent = nullptr);
     // The table's data from now on, a copy as the book published it: the two
-    // schedules, and the holidays table (HolidayCalendar), on a day of which for a
-    // table that table's items that fall due send nothing.
+    // schedules, and the plant calendar (HolidayCalendar), on a holiday of which for
+    // a table that table's items that fall due send nothing, and on a day run as
+    // another weekday the items ticked for that weekday go out.
     void setTable(ScheduleKind kind, const SpreadTable& table);
     void setHolidays(const SpreadTable& holidays);
 
@@ -86,7 +87,9 @@ public:
 
     // The first search, when the main window is activated: stores NextAlarm and
     // NextAux, tells the next buzzer item as "HH:MM:00" and the next aux item as
-    // "HH:MM:00 ACTION". An item in the minute of the search is passed over.
+    // "HH:MM:00 ACTION". An item in the minute of the search is passed over. On a day
+    // that runs as another weekday, the first activation tells it on Display ("RUNS
+    // AS SATURDAY: Inventory"), as the first dispatch of each later day does.
     void activate();
     // After a table was re-sorted on leaving it: searches that table again, stores
     // NextAlarm or NextAux and tells that table's next item as "HH:MM:00". Returns
@@ -136,7 +139,7 @@ signals:
     // What the operator is to see, as text ready to show.
     void clockTextChanged(const QString& text);     // the time of day, "HH:MM:SS"
     void commandCountChanged(const QString& text);  // dispatches so far, "1,000"
-    void statusTextChanged(const QString& text);    // "COMMAND SENT"
+    void statusTextChanged(const QString& text);    // "COMMAND SENT", "RUNS AS SATURDAY: ..."
     void nextBuzzerChanged(const QString& text);    // the next buzzer item, "HH:MM:00 ..."
     void nextAuxChanged(const QString& text);       // the next aux item, "HH:MM:00 ..."
     void nextBuzzerRowChanged(const QString& text); // its row, "ALARM #01"
@@ -191,12 +194,17 @@ private:
     void countDispatch();
     qm::WriteOutcome send(const QString& text);
     void logDispatch(ScheduleKind kind, const DueRow& item, const QString& nowKey,
-                     const QString& letters, const Delivery& delivery);
+                     const QString& letters, const Delivery& delivery, const TableDay& day);
     void dispatchBuzzer(const QList<DueRow>& rows, const QDateTime& at, const QString& nowKey);
     void dispatchAux(const QList<DueRow>& rows, const QDateTime& at, const QString& nowKey);
-    void auxWaitEnded(const QList<DueRow>& rows, const QDateTime& at, const QString& nowKey);
-    void sendBuzzer(const DueRow& item, const QString& nowKey);
-    void sendAux(const DueRow& item, const QString& nowKey, const std::function<void()>& done);
+    // The aux rows of the minute `nowKey` of `dueDay` once their wait has ended, on
+    // `waitEndsOn`, the day that decides.
+    void auxWaitEnded(const QList<DueRow>& rows, const QDate& dueDay, const QString& nowKey,
+                      const QDate& waitEndsOn);
+    void sendBuzzer(const DueRow& item, const QString& nowKey, const TableDay& day);
+    void sendAux(const DueRow& item, const QString& nowKey, const TableDay& day,
+                 const std::function<void()>& done);
+    void announceDay(const QDate& day);
     void showNext(ScheduleKind kind);
 
     DispatchTables current;
@@ -207,6 +215,7 @@ private:
     TableState aux;
     double commandCount = 0;
     QDateTime lastReading; // the clock as the dispatch read it last
+    QDate announcedDay;    // the day Display was last told about; none before activation
     MinuteTimer minuteTimer{this};
     RelayPlayer relays{this};
     int auxWaits = 0; // aux items within their nine seconds

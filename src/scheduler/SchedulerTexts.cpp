@@ -4,6 +4,8 @@
 #include "schedule/DispatchRules.h"
 
 #include <QDateTime>
+#include <QLocale>
+#include <QStringList>
 #include <cmath>
 
 QString formatCommandCount(double count) {
@@ -68,4 +70,18 @@ QDateTime localMinute(const QDate& date, const QString& minute) {
             return moment;
     }
     return QDateTime(date, time);
+}
+
+QString runsAsAnnouncement(const QList<TableDay>& days) {
+    QStringList texts;
+    QList<int> rows;
+    for (const TableDay& day : days) {
+        if (!day.runsAsAnotherDay() || rows.contains(day.row->row))
+            continue;
+        rows.append(day.row->row);
+        texts << QStringLiteral("RUNS AS %1: %2")
+                     .arg(QLocale::c().dayName(day.row->runAs, QLocale::LongFormat).toUpper(),
+                          day.row->description);
+    }
+    return texts.join(QStringLiteral(" / "));
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "schedule/DispatchRules.h"
+
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 // The dispatch count as the AC label shows it: digits grouped by thousands with
@@ -31,3 +34,9 @@ bool isMinuteKey(const QString& text);
 // not exist that day: it takes the first minute after it that does, the moment the
 // clock skipped to.
 QDateTime localMinute(const QDate& date, const QString& minute);
+
+// What Display shows on a day that runs as another weekday: "RUNS AS SATURDAY:
+// Inventory", the weekday in full and upper case, once for each calendar row that
+// makes one of the tables' `days` run as another weekday, joined by " / "; empty
+// when none does.
+QString runsAsAnnouncement(const QList<TableDay>& days);

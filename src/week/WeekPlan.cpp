@@ -34,12 +34,14 @@ WeekPlan planWeek(const QDate& day, const SpreadTable& buzzer, const SpreadTable
         for (const ScheduleKind kind : {ScheduleKind::Buzzer, ScheduleKind::Aux}) {
             const SpreadTable& table = kind == ScheduleKind::Buzzer ? buzzer : aux;
             // An aux item's wait, begun at its minute, ends on its own day: that day decides.
-            const std::optional<HolidayRow> holiday = holidayOn(holidays, kind, date);
-            if (holiday)
-                plan.holidays.append({d, kind, holiday->description});
+            const TableDay tday = tableDay(holidays, kind, date);
+            if (tday.silenced())
+                plan.holidays.append({d, kind, tday.row->description});
+            else if (tday.runsAsAnotherDay())
+                plan.runsAs.append({d, kind, tday.row->runAs, tday.row->description});
             for (const QString& time : scheduleTimes(table)) {
                 const int minute = minuteOfDay(time);
-                for (const JudgedRow& j : judgeMinute(rowsDueAt(table, time), date, holiday)) {
+                for (const JudgedRow& j : judgeMinute(rowsDueAt(table, time), tday)) {
                     if (j.outcome == RowOutcome::NotTicked)
                         continue;
                     earliest = std::min(earliest, minute);

@@ -15,7 +15,9 @@ class SpreadTable;
 // other aux letter); the aux items that switch the relay ("ON", "C", "OFF", "O", as
 // the dispatch reads them: "on" is "ON", " ON " is a text of its own) draw the relay
 // as bars from on to off, carried across days as the relay would be; the plant
-// holidays shade their table's lane. Days count 0 (Monday) to 6. Of a table's rows
+// holidays shade their table's lane, and a day that runs as another weekday tints
+// it and draws its items from that weekday's boxes. Days count 0 (Monday) to 6. Of a
+// table's rows
 // ticked for one day and minute only the first in row order goes out: the others
 // are marks of a higher rank and switch no relay.
 struct WeekPlan {
@@ -44,10 +46,20 @@ struct WeekPlan {
         bool operator==(const Holiday&) const = default;
     };
 
+    // A table's day that runs as another weekday (1 Monday ... 7 Sunday).
+    struct RunsAs {
+        int day = 0;
+        ScheduleKind kind = ScheduleKind::Buzzer;
+        int weekday = 1;
+        QString description;
+        bool operator==(const RunsAs&) const = default;
+    };
+
     QDate monday;
     QList<Mark> marks; // by day and minute
     QList<Bar> bars;
     QList<Holiday> holidays;
+    QList<RunsAs> runsAs;
     // The hours shown: 0 to 24, or the span holding every item plus an hour either
     // side when that is narrower.
     int firstHour = 0;
@@ -55,6 +67,7 @@ struct WeekPlan {
 };
 
 // The week holding `day`. An item falling on its table's holiday is held back: its
-// mark stands on the shaded day, and an aux item there switches nothing.
+// mark stands on the shaded day, and an aux item there switches nothing. On a day
+// that runs as another weekday the items ticked for that weekday stand.
 WeekPlan planWeek(const QDate& day, const SpreadTable& buzzer, const SpreadTable& aux,
                   const SpreadTable* holidays);

@@ -1,6 +1,7 @@
 #include "WeekView.h"
 
 #include "common/Clock.h"
+#include "schedule/HolidayCalendar.h"
 #include "schedule/SpreadModel.h"
 
 #include <QMouseEvent>
@@ -10,8 +11,11 @@
 namespace {
 constexpr int HourLabelWidth = 40;
 constexpr int HeaderHeight = 20;
+// A week with a day that runs as another weekday says which under the day's date.
+constexpr int RunsAsHeaderHeight = 32;
 const QColor TodayColour(232, 240, 255);
 const QColor HolidayColour(255, 226, 160);
+const QColor RunsAsColour(226, 214, 250);
 const QColor BuzzerColour(20, 40, 160);
 const QColor RelayColour(40, 160, 60);
 const QColor PatternColour(220, 110, 0);
@@ -20,12 +24,15 @@ const QColor GivesWayColour(150, 150, 150);
 // A mark of a row that gives way to another of the same minute stands this much
 // lower per rank, so that neither hides the other.
 constexpr int RankStep = 12;
+// A week with a day that runs as another weekday has a legend below its days.
+constexpr int LegendHeight = 18;
 
 // Where things go in a picture of `area`.
 struct Geometry {
     QRect area;
     int firstMinute;
     int minutes;
+    int header = HeaderHeight;
 
     double dayWidth() const { return (area.width() - HourLabelWidth) / 7.0; }
     int dayLeft(int day) const { return area.left() + HourLabelWidth + int(day * dayWidth()); }
@@ -33,11 +40,11 @@ struct Geometry {
     QRect lane(int day, ScheduleKind kind) const {
         const int half = int(dayWidth() / 2);
         const int left = dayLeft(day) + (kind == ScheduleKind::Buzzer ? 0 : half);
-        return QRect(left, area.top() + HeaderHeight, half, area.height() - HeaderHeight);
+        return QRect(left, area.top() + header, half, area.height() - header);
     }
     int y(int minute) const {
-        const int height = area.height() - HeaderHeight;
-        return area.top() + HeaderHeight + int(double(minute - firstMinute) * height / minutes);
+        const int height = area.height() - header;
+        return area.top() + header + int(double(minute - firstMinute) * height / minutes);
     }
     // Where a mark and its label stand: at its minute, lower by its rank.
     int y(const WeekPlan::Mark& mark) const {
@@ -45,8 +52,63 @@ struct Geometry {
     }
 };
 
+bool hasLegend(const WeekPlan& plan) {
+    return !plan.runsAs.isEmpty();
+}
+
+// The days and hours of a picture of `area`: all of it, or all above the legend.
 Geometry geometryOf(const WeekPlan& plan, const QRect& area) {
-    return {area, plan.firstHour * 60, std::max(60, (plan.lastHour - plan.firstHour) * 60)};
+    const QRect days = hasLegend(plan) ? area.adjusted(0, 0, 0, -LegendHeight) : area;
+    return {days, plan.firstHour * 60, std::max(60, (plan.lastHour - plan.firstHour) * 60),
+            hasLegend(plan) ? RunsAsHeaderHeight : HeaderHeight};
+}
+
+// "as Sat: Stocktaking": what a lane that runs as another weekday says.
+QString runsAsLabel(const WeekPlan::RunsAs& runsAs) {
+    return QStringLiteral("as %1: %2").arg(runAsText(runsAs.weekday), runsAs.description);
+}
+
+// The same calendar row makes both lanes of the day run as one weekday.
+bool sharesTheDay(const WeekPlan& plan, const WeekPlan::RunsAs& runsAs) {
+    return std::any_of(plan.runsAs.cbegin(), plan.runsAs.cend(), [&](const auto& other) {
+        return other.day == runsAs.day && other.kind != runsAs.kind &&
+               other.weekday == runsAs.weekday && other.description == runsAs.description;
+    });
+}
+
+// What the tints mean, in a line under the days: each day that runs as another
+// weekday, then the holidays' tint when the week has one.
+void paintLegend(QPainter& painter, const QRect& strip, const WeekPlan& plan) {
+    QList<std::pair<QColor, QString>> entries;
+    for (const WeekPlan::RunsAs& runsAs : plan.runsAs) {
+        const bool wholeDay = sharesTheDay(plan, runsAs);
+        if (runsAs.kind == ScheduleKind::Aux && wholeDay)
+            continue; // told once for the day
+        QString text = plan.monday.addDays(runsAs.day).toString(QStringLiteral("ddd dd.MM "));
+        if (!wholeDay)
+            text += runsAs.kind == ScheduleKind::Buzzer ? QStringLiteral("buzzer ")
+                                                        : QStringLiteral("relay ");
+        entries.append({RunsAsColour, text + QStringLiteral("runs ") + runsAsLabel(runsAs)});
+    }
+    if (!plan.holidays.isEmpty())
+        entries.append({HolidayColour, QStringLiteral("holiday: nothing sent")});
+    int left = strip.left() + HourLabelWidth;
+    for (const auto& [colour, text] : std::as_const(entries)) {
+        if (left >= strip.right() - 20)
+            break;
+        const QRect swatch(left, strip.top() + 4, 14, strip.height() - 8);
+        painter.fillRect(swatch, colour);
+        painter.setPen(Qt::darkGray);
+        painter.drawRect(swatch);
+        const QRect label(swatch.right() + 4, strip.top(), strip.right() - swatch.right() - 4,
+                          strip.height());
+        painter.setPen(Qt::black);
+        QRect used;
+        painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
+                         painter.fontMetrics().elidedText(text, Qt::ElideRight, label.width()),
+                         &used);
+        left = used.right() + 16;
+    }
 }
 
 // The next mark of each table after `now` in the week, to be drawn bold.
@@ -114,11 +176,11 @@ void WeekView::paint(QPainter& painter, const QRect& area) const {
     const Geometry g = geometryOf(current, area);
     const QDateTime now = qm::clock().now();
     const int today = int(current.monday.daysTo(now.date()));
-    const int bottom = area.bottom();
+    const int bottom = g.area.bottom();
     painter.setFont(QFont(font().family(), 7));
 
     if (today >= 0 && today < 7)
-        painter.fillRect(QRect(g.dayLeft(today), area.top(), int(g.dayWidth()), area.height()),
+        painter.fillRect(QRect(g.dayLeft(today), area.top(), int(g.dayWidth()), g.area.height()),
                          TodayColour);
     for (const WeekPlan::Holiday& holiday : current.holidays) {
         const QRect lane = g.lane(holiday.day, holiday.kind);
@@ -127,6 +189,30 @@ void WeekView::paint(QPainter& painter, const QRect& area) const {
         painter.drawText(lane.adjusted(2, 2, -2, -2),
                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, holiday.description);
     }
+    for (const WeekPlan::RunsAs& runsAs : current.runsAs) {
+        painter.fillRect(g.lane(runsAs.day, runsAs.kind), RunsAsColour);
+        // Under the date: across the day when one row is for both lanes, else over
+        // its lane.
+        const bool wholeDay = sharesTheDay(current, runsAs);
+        if (runsAs.kind == ScheduleKind::Aux && wholeDay)
+            continue;
+        const QRect lane = g.lane(runsAs.day, wholeDay ? ScheduleKind::Buzzer : runsAs.kind);
+        const QRect label(lane.left() + 2, area.top() + HeaderHeight - 4,
+                          (wholeDay ? int(g.dayWidth()) : lane.width()) - 4,
+                          RunsAsHeaderHeight - HeaderHeight + 4);
+        painter.fillRect(label, RunsAsColour);
+        painter.setPen(Qt::black);
+        painter.drawText(label, Qt::AlignCenter,
+                         painter.fontMetrics().elidedText(wholeDay ? runsAsLabel(runsAs)
+                                                                   : QStringLiteral("as ") +
+                                                                         runAsText(runsAs.weekday),
+                                                          Qt::ElideRight, label.width()));
+    }
+    if (hasLegend(current))
+        paintLegend(
+            painter,
+            QRect(area.left(), g.area.bottom() + 1, area.width(), area.bottom() - g.area.bottom()),
+            current);
     // The grid: days across, hours down.
     painter.setPen(Qt::lightGray);
     for (int hour = current.firstHour; hour <= current.lastHour; ++hour) {
@@ -139,7 +225,7 @@ void WeekView::paint(QPainter& painter, const QRect& area) const {
     painter.setPen(Qt::black);
     for (int day = 0; day < 7; ++day) {
         painter.drawLine(g.dayLeft(day), area.top(), g.dayLeft(day), bottom);
-        painter.drawText(QRect(g.dayLeft(day), area.top(), int(g.dayWidth()), HeaderHeight),
+        painter.drawText(QRect(g.dayLeft(day), area.top(), int(g.dayWidth()), HeaderHeight - 2),
                          Qt::AlignCenter,
                          current.monday.addDays(day).toString(QStringLiteral("ddd dd.MM")));
     }

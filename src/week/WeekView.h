@@ -12,7 +12,9 @@ class QPainter;
 // The Week tab: the current week drawn as one picture, Monday to Sunday as
 // columns, the hours down; in each day the buzzer on the left, the aux relay on
 // the right. Today's column and the time of day show, moving with the clock; the
-// next due item of each table is drawn bold. A click on a mark tells its row.
+// next due item of each table is drawn bold. A lane whose day runs as another
+// weekday is tinted, the weekday and description stand under the date, and a
+// legend under the days names each such day. A click on a mark tells its row.
 class WeekView : public QWidget {
     Q_OBJECT
 public:

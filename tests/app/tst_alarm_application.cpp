@@ -114,6 +114,26 @@ private slots:
         scheduler.Timer1_Timer();
         QCOMPARE(outcomes, (QStringList{"buzzer holiday Inventory", "aux holiday Stocktaking"}));
     }
+
+    // A day HOLIDAY.DAT runs as another weekday is told on the window's Display once
+    // the program has started, over what the load showed, and a dispatch that day
+    // shows COMMAND SENT as always.
+    void runAsDayIsToldOnTheWindowsDisplay() {
+        clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(9, 0, 5)));
+        QVERIFY(writeFile(fileOf("ALARM.DAT"),
+                          "TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION\r\n"
+                          "09:01,#####,0,0,0,0,0,1,0,Saturday start\r\n"));
+        QVERIFY(writeFile(fileOf("HOLIDAY.DAT"), "FROM,TO,YEARLY,BUZZER,AUX,RUN AS,DESCRIPTION\r\n"
+                                                 "2026-12-14,,0,1,1,Sat,Inventory\r\n"));
+        AlarmApplication app(QStringLiteral("0 C:"), InWindowThread);
+        QCOMPARE(app.start(), AlarmApplication::StartResult::Running);
+        app.show();
+        const auto& Display = control<QLabel>(app.window(), "Display");
+        QCOMPARE(Display.text(), QStringLiteral("RUNS AS SATURDAY: Inventory"));
+        clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(9, 1, 0)));
+        control<Scheduler>(app.engine()).Timer1_Timer();
+        QCOMPARE(Display.text(), QStringLiteral("COMMAND SENT"));
+    }
 };
 
 QTEST_MAIN(TestAlarmApplication)

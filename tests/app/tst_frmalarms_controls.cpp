@@ -284,13 +284,13 @@ private slots:
         auto app = start("0 C:");
         QVERIFY(app);
         SpreadGrid& HGrid = grid(*app, "HGrid");
-        QCOMPARE(HGrid.cellText(1, 6), QStringLiteral("May Day"));
+        QCOMPARE(HGrid.cellText(1, 7), QStringLiteral("May Day"));
         QCOMPARE(label(*app, "Display").text(), QStringLiteral("READY."));
         control<QTabWidget>(app->window(), "Tabs").setCurrentIndex(2);
         button(*app, "cmdPrint").click();
         qunsetenv("QUELLMARK_PRINT_PDF");
         QVERIFY(QFileInfo(pdf).size() > 0);
-        QCOMPARE(HGrid.printSettings().PrintJobName, QStringLiteral("Plant Holidays"));
+        QCOMPARE(HGrid.printSettings().PrintJobName, QStringLiteral("Plant Calendar"));
 
         HGrid.cells().setCellText(2, 1, "2026-12-24");
         button(*app, "cmdSaveSchedule").click();

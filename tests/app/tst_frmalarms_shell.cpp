@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(Tabs.count(), 5);
         QCOMPARE(Tabs.tabText(0), QStringLiteral("Buzzer #1"));
         QCOMPARE(Tabs.tabText(1), QStringLiteral("Aux Relay"));
-        QCOMPARE(Tabs.tabText(2), QStringLiteral("Holidays"));
+        QCOMPARE(Tabs.tabText(2), QStringLiteral("Calendar"));
         QCOMPARE(Tabs.tabText(3), QStringLiteral("Week"));
         QCOMPARE(Tabs.tabText(4), QStringLiteral("History"));
         QCOMPARE(control<QPushButton>(window, "cmdStealth").text(),

@@ -88,7 +88,7 @@ private slots:
                 return qm::WriteOutcome::notWritten(QStringLiteral("serial device lost"));
             };
         SpreadModel holidays(HolidayRows, HolidayCols);
-        const QStringList holidayRow{"2026-12-14", "", "0", "1", "1", "Stocktaking, yard"};
+        const QStringList holidayRow{"2026-12-14", "", "0", "1", "1", "", "Stocktaking, yard"};
         for (int col = 1; col <= holidayRow.size(); ++col)
             holidays.setCellText(1, col, holidayRow.at(col - 1));
         if (holiday)

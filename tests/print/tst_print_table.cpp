@@ -142,7 +142,7 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("buzzer tab") << 0 << false << true << "Lunch/Break Buzzer Schedule";
         QTest::newRow("aux tab") << 1 << true << true << "Aux Relay Schedule";
-        QTest::newRow("holidays tab") << 2 << false << true << "Plant Holidays";
+        QTest::newRow("calendar tab") << 2 << false << true << "Plant Calendar";
         QTest::newRow("any other tab") << 3 << true << true << "Aux Relay Schedule";
         QTest::newRow("third tab, no holidays table") << 2 << true << false << "Aux Relay Schedule";
     }

@@ -57,13 +57,18 @@ private slots:
         TestGrid grid(HolidayRows, HolidayCols);
         setUpHolidayTable(grid.cells());
         QCOMPARE(grid.MaxRows(), 120);
-        QCOMPARE(grid.MaxCols(), 6);
+        QCOMPARE(grid.MaxCols(), 7);
         QCOMPARE(rowTexts(grid, 0),
-                 (QStringList{"FROM", "TO", "YEARLY", "BUZZER", "AUX", "DESCRIPTION"}));
-        QCOMPARE(rowTexts(grid, 1), (QStringList{"", "", "0", "1", "1", ""}));
-        QCOMPARE(rowTexts(grid, 120), (QStringList{"", "", "0", "1", "1", ""}));
+                 (QStringList{"FROM", "TO", "YEARLY", "BUZZER", "AUX", "RUN AS", "DESCRIPTION"}));
+        QCOMPARE(rowTexts(grid, 1), (QStringList{"", "", "0", "1", "1", "", ""}));
+        QCOMPARE(rowTexts(grid, 120), (QStringList{"", "", "0", "1", "1", "", ""}));
         QCOMPARE(grid.cells().cell(7, HolidayToCol).format.kind, CellKind::Date);
         QCOMPARE(grid.cells().cell(7, HolidayAuxCol).format.kind, CellKind::CheckBox);
+        // RUN AS: a list of the empty choice and the tables' day headers, nothing typed.
+        const CellFormat& runAs = grid.cells().cell(7, HolidayRunAsCol).format;
+        QCOMPARE(runAs.kind, CellKind::Choice);
+        QCOMPARE(runAs.choices, (QStringList{"", "Mon", "Tue", "Wed", "Thr", "Fri", "Sat", "Sun"}));
+        QVERIFY(!runAs.choiceEditable);
     }
 
     void dateCellsTakeOnlyRealDates_data() {
@@ -133,8 +138,80 @@ private slots:
         QCOMPARE(rowTexts(loaded, 2), rowTexts(saved, 3));
         QCOMPARE(rowTexts(loaded, 3), rowTexts(saved, 4));
         // Rows past the file's take the set-up of a new row, cell kinds included.
-        QCOMPARE(rowTexts(loaded, 9), (QStringList{"", "", "0", "1", "1", ""}));
+        QCOMPARE(rowTexts(loaded, 9), (QStringList{"", "", "0", "1", "1", "", ""}));
         QCOMPARE(loaded.cell(9, HolidayFromCol).format.kind, CellKind::Date);
+    }
+
+    // RUN AS in HOLIDAY.DAT: a file of six columns loads and saves as it was; the
+    // seventh column is read in any case (Thursday also as "Thu"), written in the
+    // headers' form, and only while a row uses it.
+    void runAsColumnInTheFile_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("runAs"); // the RUN AS cells of the rows loaded
+        QTest::addColumn<QString>("leftOut");   // the reason a line is left out; empty: none
+        QTest::addColumn<QByteArray>("saved");  // empty: the file as it was
+
+        const QByteArray six = "FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION\r\n";
+        const QByteArray seven = "FROM,TO,YEARLY,BUZZER,AUX,RUN AS,DESCRIPTION\r\n";
+        QTest::newRow("six columns: kept byte for byte")
+            << six + "2026-12-24,2027-01-01,1,1,1,Christmas\r\n2027-05-01,,0,1,0,May Day\r\n"
+            << QStringList{"", ""} << "" << QByteArray();
+        QTest::newRow("seven columns, any case")
+            << seven + "2027-12-24,,0,1,1,sat,Short day\r\n2027-06-03,,0,1,1,THU,Moved\r\n"
+                       "2027-06-10,,0,0,1,Thr,Relay\r\n2027-08-02,,0,1,1,,Shutdown\r\n"
+            << QStringList{"Sat", "Thr", "Thr", ""} << ""
+            << seven + "2027-12-24,,0,1,1,Sat,Short day\r\n2027-06-03,,0,1,1,Thr,Moved\r\n"
+                       "2027-06-10,,0,0,1,Thr,Relay\r\n2027-08-02,,0,1,1,,Shutdown\r\n";
+        QTest::newRow("seven columns, none used: saved as six")
+            << seven + "2027-05-01,,0,1,1,,May Day\r\n"
+            << QStringList{""} << "" << six + "2027-05-01,,0,1,1,May Day\r\n";
+        QTest::newRow("no weekday: the row is left out")
+            << seven + "2027-05-01,,0,1,1,Saturday,May Day\r\n2027-05-08,,0,1,1,Sun,Open day\r\n"
+            << QStringList{"Sun"}
+            << "line 2 left out: column 6: \"Saturday\" is not a weekday (Mon to Sun) to run as"
+            << seven + "2027-05-08,,0,1,1,Sun,Open day\r\n";
+        QTest::newRow("a row of seven in a file of six is left out")
+            << six + "2027-05-01,,0,1,1,Sat,May Day\r\n2027-05-08,,0,1,1,Open day\r\n"
+            << QStringList{""} << "line 2 left out: it has 7 fields, the file has 6 columns"
+            << six + "2027-05-08,,0,1,1,Open day\r\n";
+    }
+    void runAsColumnInTheFile() {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, runAs);
+        QFETCH(QString, leftOut);
+        QFETCH(QByteArray, saved);
+        QVERIFY(writeBytes(this->file(), file));
+        ScheduleBook book(DataDrive);
+        if (!leftOut.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QRegularExpression::escape(leftOut) + "$"));
+        QCOMPARE(holidayProblem(book.loadAtStartUp()), !leftOut.isEmpty());
+        const SpreadModel& HGrid = book.holidays();
+        QCOMPARE(HGrid.maxCols(), HolidayCols);
+        QCOMPARE(HGrid.cell(0, HolidayRunAsCol).text, "RUN AS");
+        QCOMPARE(HGrid.lastRowWithData(), runAs.size());
+        for (int row = 1; row <= runAs.size(); ++row) {
+            QCOMPARE(HGrid.cell(row, HolidayRunAsCol).text, runAs.at(row - 1));
+            QVERIFY(!HGrid.cell(row, HolidayDescriptionCol).text.isEmpty());
+        }
+        QVERIFY(book.save().holidaysSaved);
+        QCOMPARE(readBytes(this->file()), saved.isEmpty() ? file : saved);
+    }
+
+    // A row the operator gives a RUN AS day writes the seventh column; taking it away
+    // again writes the file of six columns.
+    void runAsChosenInTheTableWritesTheColumn() {
+        ScheduleBook book(DataDrive);
+        SpreadModel& HGrid = book.holidays();
+        putHoliday(HGrid, 1, "2027-05-01", "", "011", "May Day");
+        HGrid.setCellText(1, HolidayRunAsCol, "Sun");
+        QVERIFY(book.save().holidaysSaved);
+        QCOMPARE(readBytes(file()), QByteArray("FROM,TO,YEARLY,BUZZER,AUX,RUN AS,DESCRIPTION\r\n"
+                                               "2027-05-01,,0,1,1,Sun,May Day\r\n"));
+        HGrid.setCellText(1, HolidayRunAsCol, "");
+        QVERIFY(book.save().holidaysSaved);
+        QCOMPARE(readBytes(file()), QByteArray("FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION\r\n"
+                                               "2027-05-01,,0,1,1,May Day\r\n"));
     }
 
     void missingFileMeansNoHolidaysAndNoNewFile() {
@@ -263,13 +340,13 @@ private slots:
         boxes.answers = {1};
         int key = KeyInsert, shift = ShiftCtrlOnly;
         handleScheduleKeyDown(grid, key, shift, formatHolidayRow);
-        QCOMPARE(rowTexts(grid, 1), (QStringList{"", "", "0", "1", "1", ""}));
+        QCOMPARE(rowTexts(grid, 1), (QStringList{"", "", "0", "1", "1", "", ""}));
         QCOMPARE(grid.cellText(2, HolidayDescriptionCol), "May Day");
         boxes.answers = {1};
         grid.setCurrentIndex(grid.model()->index(0, 0));
         handleScheduleKeyDown(grid, key = KeyDelete, shift, formatHolidayRow);
-        QCOMPARE(rowTexts(grid, 1), (QStringList{"2027-05-01", "", "1", "0", "0", "May Day"}));
-        QCOMPARE(rowTexts(grid, 120), (QStringList{"", "", "0", "1", "1", ""}));
+        QCOMPARE(rowTexts(grid, 1), (QStringList{"2027-05-01", "", "1", "0", "0", "", "May Day"}));
+        QCOMPARE(rowTexts(grid, 120), (QStringList{"", "", "0", "1", "1", "", ""}));
         QCOMPARE(grid.cells().cell(120, HolidayFromCol).format.kind, CellKind::Date);
     }
 };

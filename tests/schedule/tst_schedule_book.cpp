@@ -50,7 +50,8 @@ private slots:
                      (QStringList{"", "", "1", "1", "1", "1", "1", "1", "1", ""}));
             QCOMPARE(book.table(kind).cell(7, TimeCol).format.kind, CellKind::Time);
         }
-        QCOMPARE(rowTexts(book.holidays(), HolidayRows), (QStringList{"", "", "0", "1", "1", ""}));
+        QCOMPARE(rowTexts(book.holidays(), HolidayRows),
+                 (QStringList{"", "", "0", "1", "1", "", ""}));
         QCOMPARE(book.holidays().cell(1, HolidayFromCol).format.kind, CellKind::Date);
         QCOMPARE(QDir(folder()).entryList(QDir::Files), QStringList{});
     }

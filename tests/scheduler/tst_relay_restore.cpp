@@ -5,8 +5,9 @@
 
 // The relay put back where the schedule says, once, at start-up and after a clock
 // step that skipped an aux item: the latest aux item of the last seven days that
-// would have gone out (ticked for its day, no holiday) and leaves the relay on
-// (ON, C) or off (OFF, O, and ALA and ALB, which end with it off) decides.
+// would have gone out (ticked for its day or the weekday it runs as, no holiday) and
+// leaves the relay on (ON, C) or off (OFF, O, and ALA and ALB, which end with it off)
+// decides.
 class TestRelayRestore : public QObject {
     Q_OBJECT
 private slots:
@@ -65,6 +66,17 @@ private slots:
         QTest::newRow("a buzzer holiday does not count")
             << "14 09:00:30" << QStringList{"07:00|ON|1111111", "08:00|OFF|1111110"}
             << "2026-12-14,,0,1,0,Quiet"
+            << "C"
+            << "aux/2 sent: relay restored";
+        // Monday runs as Saturday for the relay: Saturday's boxes decide.
+        QTest::newRow("a day run as another weekday takes that weekday's items")
+            << "14 09:00:30" << QStringList{"07:00|ON|1111111", "08:00|OFF|1111100"}
+            << "2026-12-14,,0,0,1,Sat,Inventory"
+            << "B"
+            << "aux/1 sent: relay restored";
+        QTest::newRow("a day run as another weekday, that weekday's OFF")
+            << "14 09:00:30" << QStringList{"07:00|ON|1111111", "08:00|OFF|0000010"}
+            << "2026-12-14,,0,0,1,Sat,Inventory"
             << "C"
             << "aux/2 sent: relay restored";
         QTest::newRow("a letter of its own sets no known state")

@@ -68,21 +68,29 @@ QStringList auxLetters(const QString& action) {
     return {action};
 }
 
-// The plant's HOLIDAY.DAT: Christmas to New Year's Day every year, May Day, a
-// two-week summer shutdown with an aux-only day inside it, Good Friday for the
-// buzzer only and a day of aux maintenance.
-const QByteArray HolidayFile = "FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION\r\n"
-                               "2026-12-24,2027-01-01,1,1,1,Christmas\r\n"
-                               "2027-03-26,,0,1,0,Good Friday\r\n"
-                               "2027-05-01,,0,1,1,May Day\r\n"
-                               "2027-08-02,2027-08-13,0,1,1,Shutdown\r\n"
-                               "2027-08-09,,0,0,1,Relay service\r\n"
-                               "2027-10-04,,0,0,1,Relay service\r\n";
+// The plant's HOLIDAY.DAT: Christmas to New Year's Day every year, whose first day
+// the buzzer runs as a Saturday (the yearly row above it); May Day, a two-week
+// summer shutdown with an aux-only day inside it, Good Friday for the buzzer only
+// (while the relay runs it as a Sunday, inside the suspend), an inventory Friday run
+// as a Sunday, a day of aux maintenance, and a one-off row below Christmas that
+// makes its Thursday a Monday.
+const QByteArray HolidayFile = "FROM,TO,YEARLY,BUZZER,AUX,RUN AS,DESCRIPTION\r\n"
+                               "2026-12-24,,1,1,0,Sat,Short day\r\n"
+                               "2026-12-24,2027-01-01,1,1,1,,Christmas\r\n"
+                               "2027-03-26,,0,1,0,,Good Friday\r\n"
+                               "2027-03-26,,0,0,1,sun,Relay on Sunday hours\r\n"
+                               "2027-05-01,,0,1,1,,May Day\r\n"
+                               "2027-06-11,,0,1,1,Sun,Inventory\r\n"
+                               "2027-08-02,2027-08-13,0,1,1,,Shutdown\r\n"
+                               "2027-08-09,,0,0,1,,Relay service\r\n"
+                               "2027-10-04,,0,0,1,,Relay service\r\n"
+                               "2027-12-30,,0,1,1,MON,Year-end inventory\r\n";
 
-// A holiday row as the file states it, matched here by plain date arithmetic.
+// A calendar row as the file states it, matched here by plain date arithmetic.
 struct Holiday {
     QDate from, to;
     bool yearly = false, buzzer = false, aux = false;
+    int runAs = 0; // Monday 1 ... Sunday 7; 0: the row silences
     QString description;
 
     bool holds(const QDate& day) const {
@@ -96,25 +104,49 @@ struct Holiday {
 };
 
 QList<Holiday> holidaysOf(const QByteArray& file) {
+    static const QStringList days{"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"};
     QList<Holiday> rows;
     for (const QByteArray& line : file.split('\n').mid(1)) {
         const QList<QByteArray> f = line.trimmed().split(',');
-        if (f.size() < 6)
+        if (f.size() < 7)
             continue;
         const QDate from = QDate::fromString(QString::fromLatin1(f[0]), Qt::ISODate);
         const QDate to =
             f[1].isEmpty() ? from : QDate::fromString(QString::fromLatin1(f[1]), Qt::ISODate);
-        rows.append({from, to, f[2] == "1", f[3] == "1", f[4] == "1", QString::fromUtf8(f[5])});
+        const int runAs = int(days.indexOf(QString::fromLatin1(f[5]).toUpper())) + 1;
+        rows.append(
+            {from, to, f[2] == "1", f[3] == "1", f[4] == "1", runAs, QString::fromUtf8(f[6])});
     }
     return rows;
 }
 
-// The description of the first row, top down, that silences the table on `day`.
-std::optional<QString> silenced(const QList<Holiday>& holidays, const QDate& day, bool buzzer) {
-    for (const Holiday& h : holidays)
-        if ((buzzer ? h.buzzer : h.aux) && h.holds(day))
-            return h.description;
-    return std::nullopt;
+// What a day is for a table: the calendar row that decides it (none: a plain day).
+// A one-off row of the table holding the day comes before a yearly one; of those
+// alike, the first from the top.
+struct Day {
+    QDate date;
+    const Holiday* row = nullptr;
+
+    bool silenced() const { return row && row->runAs == 0; }
+    // Whose boxes count: Monday 0 ... Sunday 6.
+    int weekday() const { return (row && row->runAs ? row->runAs : date.dayOfWeek()) - 1; }
+    // "run as Sat: Inventory" on each line of a day run as another weekday.
+    QString withNote(const QString& detail) const {
+        if (!row || !row->runAs)
+            return detail;
+        static const QStringList headers{"Mon", "Tue", "Wed", "Thr", "Fri", "Sat", "Sun"};
+        const QString note =
+            QStringLiteral("run as %1: %2").arg(headers[row->runAs - 1], row->description);
+        return detail.isEmpty() ? note : detail + "; " + note;
+    }
+};
+Day dayOf(const QList<Holiday>& holidays, const QDate& date, bool buzzer) {
+    Day day{date, nullptr};
+    for (const bool yearly : {false, true})
+        for (const Holiday& h : holidays)
+            if (!day.row && h.yearly == yearly && (buzzer ? h.buzzer : h.aux) && h.holds(date))
+                day.row = &h;
+    return day;
 }
 
 // Wall-clock minutes, counted from the start of the Julian calendar: free of time
@@ -189,29 +221,32 @@ QList<Row> rowsOf(const SpreadModel& table) {
 }
 
 // What the plant's rules make of one table's rows due at one minute of a day: the
-// first row ticked for the day goes out unless a holiday silences the table; each
-// other ticked row is not sent, as the circuit plays one pattern at a time; a row
-// not ticked is passed. The row that goes out comes first, the others in row order.
+// first row ticked for the day (or for the weekday it runs as) goes out unless a
+// holiday silences the table; each other ticked row is not sent, as the circuit
+// plays one pattern at a time; a row not ticked is passed. The row that goes out
+// comes first, the others in row order. The details on a day run as another weekday
+// carry its note; `missed` gives the line of a minute the clock skipped.
 struct Verdict {
     Row row;
     bool goes = false;
     QString outcome, detail;
 };
-QList<Verdict> verdicts(const QList<Row>& rows, const QString& hhmm, const QDate& day,
-                        const std::optional<QString>& holiday) {
+QList<Verdict> verdicts(const QList<Row>& rows, const QString& hhmm, const Day& day,
+                        bool missed = false) {
     QList<Verdict> going, others;
     for (const Row& r : rows) {
         if (r.time != hhmm)
             continue;
-        if (r.days[day.dayOfWeek() - 1] != u'1')
-            others.append({r, false, "not ticked", {}});
-        else if (holiday)
-            others.append({r, false, "holiday", *holiday});
+        if (r.days[day.weekday()] != u'1')
+            others.append({r, false, "not ticked", day.withNote({})});
+        else if (day.silenced())
+            others.append({r, false, "holiday", day.row->description});
         else if (going.isEmpty())
-            going.append({r, true, "sent", {}});
+            going.append(
+                {r, true, missed ? "missed" : "sent", day.withNote(missed ? "clock jumped" : "")});
         else
-            others.append(
-                {r, false, "not sent", QString("same minute as row %1").arg(going[0].row.row)});
+            others.append({r, false, "not sent",
+                           day.withNote(QString("same minute as row %1").arg(going[0].row.row))});
     }
     return going + others;
 }
@@ -319,7 +354,7 @@ private slots:
         QVERIFY(std::is_sorted(buzzerRows.cbegin(), buzzerRows.cend(),
                                [](const Row& a, const Row& b) { return a.time < b.time; }));
         const QList<Holiday> holidays = holidaysOf(HolidayFile);
-        QCOMPARE(holidays.size(), 6);
+        QCOMPARE(holidays.size(), 10);
         qm::ScopedEventHook noEventLoop([] {});
         rig.scheduler.activate();
         rig.scheduler.startMinuteTimer();
@@ -346,7 +381,8 @@ private slots:
         // the first reading of its minute when its box for that day is ticked and
         // it is the first such row of its minute; a wall time read again (autumn, or
         // a step back of up to three hours) sends and tells nothing again; a larger
-        // step back starts afresh; on a holiday of its table an item sends nothing.
+        // step back starts afresh; on a holiday of its table an item sends nothing; on
+        // a day its table runs as another weekday that weekday's boxes count.
         // A minute the clock skips (a suspend, the hour a clock change skips) is not
         // made up, but each of its items is told, with its due minute; and when an
         // aux item that would have gone out was skipped, the relay is put back
@@ -355,6 +391,7 @@ private slots:
         QStringList expectedLines;
         QStringList expectedRestores;
         int heldBack = 0; // items a holiday silenced
+        int ranAs = 0;    // items due on a day run as another weekday
         int skipped = 0;  // items whose minute the clock skipped
         qint64 highWater = std::numeric_limits<qint64>::min();
         QDateTime previous;
@@ -368,25 +405,27 @@ private slots:
             bool auxSkipped = false;
             if (highWater != std::numeric_limits<qint64>::min())
                 for (qint64 w = highWater + 1; w < minute; ++w) {
-                    const QDate day = wallDate(w);
-                    for (const bool buzzer : {true, false})
-                        for (const Verdict& v : verdicts(buzzer ? buzzerRows : auxRows, wallTime(w),
-                                                         day, silenced(holidays, day, buzzer))) {
+                    for (const bool buzzer : {true, false}) {
+                        const Day day = dayOf(holidays, wallDate(w), buzzer);
+                        for (const Verdict& v :
+                             verdicts(buzzer ? buzzerRows : auxRows, wallTime(w), day, true)) {
                             expectedLines << lineText(firstShown(w), buzzer ? "buzzer" : "aux",
-                                                      v.row.row, v.goes ? "missed" : v.outcome,
-                                                      v.goes ? "clock jumped" : v.detail);
+                                                      v.row.row, v.outcome, v.detail);
                             auxSkipped = auxSkipped || (v.goes && !buzzer);
                             heldBack += v.outcome == "holiday";
+                            ranAs += day.row && day.row->runAs;
                             ++skipped;
                         }
+                    }
                 }
             highWater = minute;
             const QString hhmm = r.toString("HH:mm");
             const QString stamp = r.toString("yyyy-MM-dd HH:mm ");
-            for (const Verdict& v :
-                 verdicts(buzzerRows, hhmm, r.date(), silenced(holidays, r.date(), true))) {
+            const Day buzzerDay = dayOf(holidays, r.date(), true);
+            for (const Verdict& v : verdicts(buzzerRows, hhmm, buzzerDay)) {
                 expectedLines << lineText(r, "buzzer", v.row.row, v.outcome, v.detail);
                 heldBack += v.outcome == "holiday";
+                ranAs += buzzerDay.row && buzzerDay.row->runAs;
                 if (v.goes)
                     for (const QString& l : buzzerLetters(v.row.action.toLower()))
                         expected << stamp + l;
@@ -395,8 +434,8 @@ private slots:
                 std::optional<bool> on;
                 int row = 0;
                 for (qint64 w = minute - 1; !on && w >= minute - 7 * 1440; --w)
-                    for (const Verdict& v : verdicts(auxRows, wallTime(w), wallDate(w),
-                                                     silenced(holidays, wallDate(w), false)))
+                    for (const Verdict& v :
+                         verdicts(auxRows, wallTime(w), dayOf(holidays, wallDate(w), false)))
                         if (v.goes && (on = leavesOn(v.row.action)))
                             row = v.row.row;
                 if (on) {
@@ -404,10 +443,11 @@ private slots:
                     expectedRestores << lineText(r, "aux", row, "sent", "relay restored");
                 }
             }
-            for (const Verdict& v :
-                 verdicts(auxRows, hhmm, r.date(), silenced(holidays, r.date(), false))) {
+            const Day auxDay = dayOf(holidays, r.date(), false);
+            for (const Verdict& v : verdicts(auxRows, hhmm, auxDay)) {
                 expectedLines << lineText(r, "aux", v.row.row, v.outcome, v.detail);
                 heldBack += v.outcome == "holiday";
+                ranAs += auxDay.row && auxDay.row->runAs;
                 if (v.goes)
                     for (const QString& l : auxLetters(v.row.action))
                         expected << stamp + l;
@@ -415,6 +455,7 @@ private slots:
         }
 
         QVERIFY(heldBack > 0);
+        QVERIFY(ranAs > 0);
         QVERIFY(skipped > 0);
         QCOMPARE(expectedRestores.size(), 1); // the suspend's
 
@@ -449,7 +490,8 @@ private slots:
         QVERIFY2(gotLines == expectedLines, qPrintable(firstDifference(gotLines, expectedLines)));
         QCOMPARE(gotRestores, expectedRestores);
         qInfo().noquote() << zone << summary << "- held back by holidays" << heldBack
-                          << "- items skipped" << skipped << "- history lines" << gotLines.size();
+                          << "- due on days run as another weekday" << ranAs << "- items skipped"
+                          << skipped << "- history lines" << gotLines.size();
     }
 };
 

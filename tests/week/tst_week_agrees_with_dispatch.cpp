@@ -47,106 +47,171 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("mondayBox");
-        QTest::addColumn<bool>("holiday");
-        QTest::addColumn<QString>("letters"); // what the dispatch sends at 12:00
+        QTest::addColumn<QString>("calendar"); // its one row; empty: none
+        QTest::addColumn<QString>("letters");  // what the dispatch sends at 12:00
         QTest::addColumn<QStringList>("drawn");
         using L = QStringList;
+        const QString Stocktaking = "2026-12-14,,0,1,1,Stocktaking";
         // The action cell, the box ticked.
         QTest::newRow("buzzer #####") << "buzzer"
                                       << "#####"
-                                      << "1" << false << "a" << L{"mark"};
+                                      << "1"
+                                      << ""
+                                      << "a" << L{"mark"};
         QTest::newRow("buzzer 5 SEC") << "buzzer"
                                       << "5 SEC"
-                                      << "1" << false << "h" << L{"mark"};
+                                      << "1"
+                                      << ""
+                                      << "h" << L{"mark"};
         QTest::newRow("buzzer x") << "buzzer"
                                   << "x"
-                                  << "1" << false << "x" << L{"mark"};
+                                  << "1"
+                                  << ""
+                                  << "x" << L{"mark"};
         QTest::newRow("buzzer empty") << "buzzer"
                                       << ""
-                                      << "1" << false << "" << L{};
+                                      << "1"
+                                      << ""
+                                      << "" << L{};
         QTest::newRow("buzzer 0.2 sec: no letter") << "buzzer"
                                                    << "0.2 sec"
-                                                   << "1" << false << "" << L{};
+                                                   << "1"
+                                                   << ""
+                                                   << "" << L{};
         QTest::newRow("aux on") << "aux"
                                 << "on"
-                                << "1" << false << "B" << L{"on"};
+                                << "1"
+                                << ""
+                                << "B" << L{"on"};
         QTest::newRow("aux ON") << "aux"
                                 << "ON"
-                                << "1" << false << "B" << L{"on"};
+                                << "1"
+                                << ""
+                                << "B" << L{"on"};
         QTest::newRow("aux ' ON ': a text of its own") << "aux"
                                                        << " ON "
-                                                       << "1" << false << " ON " << L{"mark"};
+                                                       << "1"
+                                                       << ""
+                                                       << " ON " << L{"mark"};
         QTest::newRow("aux c") << "aux"
                                << "c"
-                               << "1" << false << "B" << L{"on"};
+                               << "1"
+                               << ""
+                               << "B" << L{"on"};
         QTest::newRow("aux C") << "aux"
                                << "C"
-                               << "1" << false << "B" << L{"on"};
+                               << "1"
+                               << ""
+                               << "B" << L{"on"};
         QTest::newRow("aux o") << "aux"
                                << "o"
-                               << "1" << false << "C" << L{"off"};
+                               << "1"
+                               << ""
+                               << "C" << L{"off"};
         QTest::newRow("aux off") << "aux"
                                  << "off"
-                                 << "1" << false << "C" << L{"off"};
+                                 << "1"
+                                 << ""
+                                 << "C" << L{"off"};
         QTest::newRow("aux ala") << "aux"
                                  << "ala"
-                                 << "1" << false << "BCCC" << L{"mark", "off"};
+                                 << "1"
+                                 << ""
+                                 << "BCCC" << L{"mark", "off"};
         QTest::newRow("aux ALB") << "aux"
                                  << "ALB"
-                                 << "1" << false << "BCBCCC" << L{"mark", "off"};
+                                 << "1"
+                                 << ""
+                                 << "BCBCCC" << L{"mark", "off"};
         QTest::newRow("aux x") << "aux"
                                << "x"
-                               << "1" << false << "X" << L{"mark"};
+                               << "1"
+                               << ""
+                               << "X" << L{"mark"};
         QTest::newRow("aux empty") << "aux"
                                    << ""
-                                   << "1" << false << "" << L{};
+                                   << "1"
+                                   << ""
+                                   << "" << L{};
         // The Monday box, read as a number of size 1.
         QTest::newRow("box 1.0") << "aux"
                                  << "ON"
-                                 << "1.0" << false << "B" << L{"on"};
+                                 << "1.0"
+                                 << ""
+                                 << "B" << L{"on"};
         QTest::newRow("box -1") << "aux"
                                 << "ON"
-                                << "-1" << false << "B" << L{"on"};
+                                << "-1"
+                                << ""
+                                << "B" << L{"on"};
         QTest::newRow("box ' 1 '") << "aux"
                                    << "ON"
-                                   << " 1 " << false << "B" << L{"on"};
+                                   << " 1 "
+                                   << ""
+                                   << "B" << L{"on"};
         QTest::newRow("box 0") << "aux"
                                << "ON"
-                               << "0" << false << "" << L{};
+                               << "0"
+                               << ""
+                               << "" << L{};
         QTest::newRow("box 2") << "aux"
                                << "ON"
-                               << "2" << false << "" << L{};
+                               << "2"
+                               << ""
+                               << "" << L{};
         QTest::newRow("box empty") << "aux"
                                    << "ON"
-                                   << "" << false << "" << L{};
+                                   << ""
+                                   << ""
+                                   << "" << L{};
         QTest::newRow("box yes") << "buzzer"
                                  << "#####"
-                                 << "yes" << false << "" << L{};
+                                 << "yes"
+                                 << ""
+                                 << "" << L{};
         QTest::newRow("box 1.0, buzzer") << "buzzer"
                                          << "#####"
-                                         << "1.0" << false << "a" << L{"mark"};
+                                         << "1.0"
+                                         << ""
+                                         << "a" << L{"mark"};
         // A holiday of the table holds the item back: its mark stands on the shaded
         // day, and the relay is not switched.
         QTest::newRow("holiday, buzzer") << "buzzer"
                                          << "#####"
-                                         << "1" << true << "" << L{"held"};
+                                         << "1" << Stocktaking << "" << L{"held"};
         QTest::newRow("holiday, aux ON") << "aux"
                                          << "ON"
-                                         << "1" << true << "" << L{};
+                                         << "1" << Stocktaking << "" << L{};
         QTest::newRow("holiday, aux ALA") << "aux"
                                           << "ALA"
-                                          << "1" << true << "" << L{"held"};
+                                          << "1" << Stocktaking << "" << L{"held"};
+        // On a day that runs as another weekday that weekday's box decides.
+        const QString RunsAsSaturday = "2026-12-14,,0,1,1,Sat,Inventory";
+        const QString RunsAsMonday = "2026-12-14,,0,1,1,Mon,Itself";
+        QTest::newRow("runs as Saturday, buzzer") << "buzzer"
+                                                  << "#####"
+                                                  << "1" << RunsAsSaturday << "" << L{};
+        QTest::newRow("runs as Saturday, aux ON") << "aux"
+                                                  << "ON"
+                                                  << "1" << RunsAsSaturday << "" << L{};
+        QTest::newRow("runs as Monday, buzzer") << "buzzer"
+                                                << "#####"
+                                                << "1" << RunsAsMonday << "a" << L{"mark"};
+        QTest::newRow("runs as Monday, aux ALA")
+            << "aux"
+            << "ALA"
+            << "1" << RunsAsMonday << "BCCC" << L{"mark", "off"};
     }
     void sameItemSameStory() {
         QFETCH(QString, table);
         QFETCH(QString, action);
         QFETCH(QString, mondayBox);
-        QFETCH(bool, holiday);
+        QFETCH(QString, calendar);
         QFETCH(QString, letters);
         QFETCH(QStringList, drawn);
         const ScheduleKind kind = table == "aux" ? ScheduleKind::Aux : ScheduleKind::Buzzer;
         const auto holidays =
-            holidayTableOf(holiday ? QStringList{"2026-12-14,,0,1,1,Stocktaking"} : QStringList{});
+            holidayTableOf(calendar.isEmpty() ? QStringList{} : QStringList{calendar});
 
         // The dispatch, on Monday 14 December 2026.
         SchedulerRig rig(at(14, "11:59:59"));

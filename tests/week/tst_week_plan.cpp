@@ -8,9 +8,11 @@
 using Mark = WeekPlan::Mark;
 using Bar = WeekPlan::Bar;
 using Holiday = WeekPlan::Holiday;
+using RunsAs = WeekPlan::RunsAs;
 Q_DECLARE_METATYPE(QList<Mark>)
 Q_DECLARE_METATYPE(QList<Bar>)
 Q_DECLARE_METATYPE(QList<Holiday>)
+Q_DECLARE_METATYPE(QList<RunsAs>)
 
 namespace {
 constexpr auto B = ScheduleKind::Buzzer;
@@ -103,6 +105,60 @@ private slots:
         QCOMPARE(plan.holidays, shaded);
         QCOMPARE(plan.firstHour, firstHour);
         QCOMPARE(plan.lastHour, lastHour);
+    }
+
+    // A day that runs as another weekday draws the items ticked for that weekday,
+    // in the lanes of the tables its calendar row is for.
+    void runAsDayDrawsThatWeekdaysItems_data() {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("calendar");
+        QTest::addColumn<QList<Mark>>("marks");
+        QTest::addColumn<QList<Bar>>("bars");
+        QTest::addColumn<QList<RunsAs>>("runsAs");
+        QTest::addColumn<QList<Holiday>>("shaded");
+
+        const QStringList saturdayAndMonday{"B,1,07:30,#####,0000010", "B,2,12:00,5 sec,1000000",
+                                            "X,1,06:00,ON,0000010", "X,2,08:00,OFF,0000010"};
+        QTest::newRow("Friday runs as Saturday")
+            << saturdayAndMonday << QStringList{"2026-12-18,,0,1,1,Sat,Inventory"}
+            << QList<Mark>{{0, 720, B, 2, "5 sec"},
+                           {4, 450, B, 1, "#####"},
+                           {5, 450, B, 1, "#####"}}
+            << QList<Bar>{{4, 360, 480, 1}, {5, 360, 480, 1}}
+            << QList<RunsAs>{{4, B, 6, "Inventory"}, {4, X, 6, "Inventory"}} << QList<Holiday>{};
+        QTest::newRow("Monday runs as Saturday for the buzzer only")
+            << saturdayAndMonday << QStringList{"2026-12-14,,0,1,0,Sat,Inventory"}
+            << QList<Mark>{{0, 450, B, 1, "#####"}, {5, 450, B, 1, "#####"}}
+            << QList<Bar>{{5, 360, 480, 1}} << QList<RunsAs>{{0, B, 6, "Inventory"}}
+            << QList<Holiday>{};
+        QTest::newRow("a one-off holiday over a yearly run-as day")
+            << saturdayAndMonday
+            << QStringList{"2020-12-18,,1,1,1,Sat,Yearly", "2026-12-18,,0,0,1,Relay service"}
+            << QList<Mark>{{0, 720, B, 2, "5 sec"},
+                           {4, 450, B, 1, "#####"},
+                           {5, 450, B, 1, "#####"}}
+            << QList<Bar>{{5, 360, 480, 1}} << QList<RunsAs>{{4, B, 6, "Yearly"}}
+            << QList<Holiday>{{4, X, "Relay service"}};
+    }
+    void runAsDayDrawsThatWeekdaysItems() {
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, calendar);
+        QFETCH(QList<Mark>, marks);
+        QFETCH(QList<Bar>, bars);
+        QFETCH(QList<RunsAs>, runsAs);
+        QFETCH(QList<Holiday>, shaded);
+        const auto buzzer = makeScheduleTable();
+        const auto aux = makeScheduleTable();
+        for (const QString& item : items) {
+            const QStringList f = item.split(u',');
+            putItem(f[0] == "B" ? *buzzer : *aux, f[1].toInt(), f[2], f[3], f[4]);
+        }
+        const auto calendarTable = holidayTableOf(calendar);
+        const WeekPlan plan = planWeek(QDate(2026, 12, 17), *buzzer, *aux, &calendarTable->table());
+        QCOMPARE(plan.marks, marks);
+        QCOMPARE(plan.bars, bars);
+        QCOMPARE(plan.runsAs, runsAs);
+        QCOMPARE(plan.holidays, shaded);
     }
 };
 

@@ -105,6 +105,37 @@ private slots:
         QCOMPARE(clicked.at(1).at(1).toInt(), 2);
     }
 
+    // Thursday runs as Monday for the buzzer: its lane is tinted, Monday's 07:30 mark
+    // stands on it (and a click on it tells its row), the header says so and a
+    // legend under the days tells the day.
+    void runAsDayIsTintedWithALegend() {
+        SpreadModel calendar{HolidayRows, HolidayCols};
+        const QStringList row{"2026-12-17", "", "0", "1", "0", "Mon", "Moved"};
+        for (int col = 1; col <= row.size(); ++col)
+            calendar.setCellText(1, col, row.at(col - 1));
+        WeekView view(*buzzer, *aux, &calendar);
+        QCOMPARE(view.plan().runsAs.size(), 1);
+        QImage image(700, 420, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            view.paint(painter, image.rect());
+        }
+        const QColor runsAs(226, 214, 250);
+        QCOMPARE(image.pixelColor(point(3, false, 790)), runsAs);
+        QCOMPARE(image.pixelColor(point(3, true, 790)), QColor(Qt::white)); // aux as always
+        // The days now end above the legend and start below a header of two lines:
+        // 06:00 to 14:00 in 370 pixels.
+        const int mark = 32 + (450 - 360) * 370 / 480;
+        QCOMPARE(image.pixelColor(point(3, false, 0).x() - 15, mark), QColor(20, 40, 160));
+        QCOMPARE(image.pixelColor(47, 411), runsAs); // the legend's first swatch
+        view.resize(704, 424);
+        QSignalSpy clicked(&view, &WeekView::itemClicked);
+        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(point(3, false, 0).x(), mark + 2));
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked.at(0).at(1).toInt(), 1);
+    }
+
     void clickOnAMarkTellsItsRow() {
         WeekView view(*buzzer, *aux, &holidays);
         view.resize(704, 424); // the picture inside a 2 pixel margin
