@@ -300,27 +300,27 @@ void frmAlarms::HGrid_KeyDown(int& KeyCode, int& Shift) {
 }
 
 void frmAlarms::cmdTestAlarm_Click(int Index) {
-    toEngine([e = &engine, Index] { e->testAlarm(Index); });
+    toEngine([e = &engine, Index] { e->controls().testAlarm(Index); });
 }
 void frmAlarms::cmdStatus_Click() {
-    toEngine([e = &engine] { e->hardwareStatus(); });
+    toEngine([e = &engine] { e->controls().hardwareStatus(); });
 }
 void frmAlarms::cmdCustomCommand_Click() {
     const QString command = qm::presenter().inputBox(QStringLiteral("Custom Command Letter"),
                                                      QStringLiteral("Enter Custom Command Letter"));
-    toEngine([e = &engine, command] { e->customCommand(command); });
+    toEngine([e = &engine, command] { e->controls().customCommand(command); });
 }
 void frmAlarms::cmdRelay2On_Click() {
-    toEngine([e = &engine] { e->auxOn(); });
+    toEngine([e = &engine] { e->controls().auxOn(); });
 }
 void frmAlarms::CmdRelay2Off_Click() {
-    toEngine([e = &engine] { e->auxOff(); });
+    toEngine([e = &engine] { e->controls().auxOff(); });
 }
 void frmAlarms::cmdRelay2Alarm_Click() {
-    toEngine([e = &engine] { e->auxPatternA(); });
+    toEngine([e = &engine] { e->controls().auxPatternA(); });
 }
 void frmAlarms::cmdRelay2Alarm2_Click() {
-    toEngine([e = &engine] { e->auxPatternB(); });
+    toEngine([e = &engine] { e->controls().auxPatternB(); });
 }
 
 // The box the reply handler asked for; it waits for the answer before it takes the

@@ -70,28 +70,6 @@ void DispatchEngine::askStatus() {
     link.Output(CircuitLetters::StatusQuery);
 }
 
-void DispatchEngine::testAlarm(int index) {
-    buttons.testAlarm(index);
-}
-void DispatchEngine::hardwareStatus() {
-    buttons.hardwareStatus();
-}
-void DispatchEngine::auxOn() {
-    buttons.auxOn();
-}
-void DispatchEngine::auxOff() {
-    buttons.auxOff();
-}
-void DispatchEngine::auxPatternA() {
-    buttons.auxPatternA();
-}
-void DispatchEngine::auxPatternB() {
-    buttons.auxPatternB();
-}
-void DispatchEngine::customCommand(const QString& command) {
-    buttons.customCommand(command);
-}
-
 void DispatchEngine::closePortAtEnd() {
     closePort = true;
 }

@@ -37,6 +37,8 @@ class DispatchEngine : public QObject {
 public:
     explicit DispatchEngine(const EngineSettings& settings, QObject* parent = nullptr);
 
+    // The parts, for start-up before the engine runs and for the window's queued
+    // calls (the buttons: controls()); from another thread only their signals.
     CommPort& port() { return link; }
     ReplyHandler& replies() { return replyHandler; }
     Scheduler& scheduler() { return dispatch; }
@@ -62,15 +64,6 @@ public slots:
     void tableLeft(ScheduleKind kind);
     // The status query "A" written as it stands (the double-click on the window).
     void askStatus();
-
-    // The buttons, each in its turn on the relay's player.
-    void testAlarm(int index);
-    void hardwareStatus();
-    void auxOn();
-    void auxOff();
-    void auxPatternA();
-    void auxPatternB();
-    void customCommand(const QString& command);
 
     // The quit code closes the port as the program ends, once nothing plays.
     void closePortAtEnd();

@@ -25,17 +25,7 @@ drive="$QUELLMARK_DRIVE_C/QUELMARK"
 } >"$drive/ALARM.DAT"
 echo "TIME,O/C,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION" >"$drive/ALARMAUX.DAT"
 
-link="$E2E_TMP/com1"
-export QUELLMARK_COM1="$link"
-circuit="$E2E_TMP/circuit.log"
-start_circuit "$link" "$circuit"
-
-speed=30
-clock="$E2E_TMP/faketime"
-echo "@2026-12-14 07:29:30 x$speed" >"$clock"
-log="$E2E_TMP/program.log"
-start_on_clock_file "$clock" "$log" 1 C:
-program=$FAKED_PID
+start_fast_day "2026-12-14 07:29:30"
 
 # arrival <letter>: the real time (epoch seconds) the circuit stamped on the letter.
 arrival() {

@@ -40,6 +40,23 @@ start_circuit() {
     [ -L "$link" ] || fail "the circuit made no link"
 }
 
+# start_fast_day <YYYY-MM-DD HH:MM:SS>: the virtual circuit on port 1, then the
+# program on drive C: with its clock from that moment running 30 times as fast.
+# Sets link, circuit (the circuit's output), clock (the clock file a test may
+# rewrite), log (the program's output), speed and program (its pid).
+start_fast_day() {
+    link="$E2E_TMP/com1"
+    export QUELLMARK_COM1="$link"
+    circuit="$E2E_TMP/circuit.log"
+    start_circuit "$link" "$circuit"
+    speed=30
+    clock="$E2E_TMP/faketime"
+    echo "@$1 x$speed" >"$clock"
+    log="$E2E_TMP/program.log"
+    start_on_clock_file "$clock" "$log" 1 C:
+    program=$FAKED_PID
+}
+
 # vm_kb <pid> <VmRSS|VmHWM|...>: the figure in kB.
 vm_kb() {
     awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"

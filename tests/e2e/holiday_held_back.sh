@@ -23,17 +23,7 @@ drive="$QUELLMARK_DRIVE_C/QUELMARK"
 printf 'FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION\r\n2026-12-14,,0,1,0,Stocktaking\r\n' \
     >"$drive/HOLIDAY.DAT"
 
-link="$E2E_TMP/com1"
-export QUELLMARK_COM1="$link"
-circuit="$E2E_TMP/circuit.log"
-start_circuit "$link" "$circuit"
-
-speed=30
-clock="$E2E_TMP/faketime"
-echo "@2026-12-14 07:29:30 x$speed" >"$clock"
-log="$E2E_TMP/program.log"
-start_on_clock_file "$clock" "$log" 1 C:
-program=$FAKED_PID
+start_fast_day "2026-12-14 07:29:30"
 
 wait_for_log "$log" 'buzzer row 1 "#####": held back: holiday Stocktaking' 60 ||
     fail "the 07:30 buzzer item was not held back on the holiday"

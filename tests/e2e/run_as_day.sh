@@ -27,17 +27,7 @@ drive="$QUELLMARK_DRIVE_C/QUELMARK"
 printf 'FROM,TO,YEARLY,BUZZER,AUX,RUN AS,DESCRIPTION\r\n2026-12-14,,0,1,1,sat,Inventory\r\n' \
     >"$drive/HOLIDAY.DAT"
 
-link="$E2E_TMP/com1"
-export QUELLMARK_COM1="$link"
-circuit="$E2E_TMP/circuit.log"
-start_circuit "$link" "$circuit"
-
-speed=30
-clock="$E2E_TMP/faketime"
-echo "@2026-12-14 07:29:30 x$speed" >"$clock"
-log="$E2E_TMP/program.log"
-start_on_clock_file "$clock" "$log" 1 C:
-program=$FAKED_PID
+start_fast_day "2026-12-14 07:29:30"
 
 wait_for_log "$log" "RUNS AS SATURDAY: Inventory" 60 || fail "the day was not told as a Saturday"
 wait_for_log "$log" "2026-12-14 07:34 aux row 2: not ticked" 60 ||

@@ -103,6 +103,22 @@ private slots:
         QCOMPARE(line->readAvailable(200), QByteArray());
     }
 
+    void pressDuringARelayPatternWaitsForItsEnd() {
+        // The pattern's waits are timer steps; a button pressed meanwhile plays once
+        // the pattern's last letter is out, never into it.
+        clock->holdSteps();
+        controls->auxPatternA();
+        controls->testAlarm(0);
+        QCOMPARE(writes, QStringList{"B@0"});
+        clock->advanceMs(5000);
+        clock->runDueSteps();
+        QCOMPARE(writes, (QStringList{"B@0", "C@5000"}));
+        clock->advanceMs(2000);
+        clock->runDueSteps();
+        QCOMPARE(writes, (QStringList{"B@0", "C@5000", "C@7000", "C@7000", "a@7000"}));
+        QVERIFY(!player.busy());
+    }
+
     void customCommandWritesTheTextUnchanged_data() {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QByteArray>("bytes");

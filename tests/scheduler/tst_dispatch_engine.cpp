@@ -156,8 +156,8 @@ private slots:
         onEngine([&, b = buzzer->table()] {
             engine->takeTable(ScheduleKind::Buzzer, b);
             engine->activate();
-            engine->hardwareStatus();
-            engine->auxPatternB();
+            engine->controls().hardwareStatus();
+            engine->controls().auxPatternB();
         });
         QCOMPARE(line->readExactly(2), QByteArray("AB"));
         QVERIFY(line->send("v03/10/05:OK.OK."));
@@ -180,7 +180,7 @@ private slots:
         connect(engine.get(), &DispatchEngine::finished, this, [&] { finished = true; });
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression("ends once the relay sequence"));
         onEngine([this] {
-            engine->auxPatternA();
+            engine->controls().auxPatternA();
             engine->finish();
         });
         QCoreApplication::processEvents();
