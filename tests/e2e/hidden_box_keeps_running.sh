@@ -49,8 +49,9 @@ kill -0 "$pid" 2>/dev/null || {
     fail "the program ended by itself when the box closed (exit code $rc)"
 }
 
-# A signal from the system still ends it.
+# A signal from the system still ends it, as Quit does: in order, with exit code 0.
 kill -TERM "$pid"
 rc=0; wait_for_exit "$pid" 20 || rc=$?
-[ "$rc" -eq 143 ] || fail "SIGTERM ended the program with $rc, expected 143"
+[ "$rc" -eq 0 ] || fail "SIGTERM ended the program with $rc, expected an orderly end (0)"
+grep -q "signal 15 received: the program ends" "$log" || fail "the journal does not say SIGTERM ended it"
 echo "box closed while hidden: still running; SIGTERM ends it: ok"
