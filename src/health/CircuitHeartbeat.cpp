@@ -85,11 +85,11 @@ void CircuitHeartbeat::check(bool itemDueNearby, bool relaySequenceRunning) {
 
 void CircuitHeartbeat::sendQuery(const QDateTime& at) {
     reference = at;
-    sending = true;
+    // A write the sender reports through textWritten() is this one, and is
+    // forgotten below.
     const qm::WriteOutcome outcome = sender ? sender(Query) : qm::WriteOutcome::notWritten({});
-    sending = false;
     if (!outcome.written) {
-        // The port's own messages tell why; the query is tried again a minute on.
+        // The port's own messages tell why; the query is tried again an interval on.
         qCDebug(lcHealth).noquote() << "heartbeat: status query not written:" << outcome.reason;
         return;
     }
@@ -103,7 +103,7 @@ void CircuitHeartbeat::sendQuery(const QDateTime& at) {
 
 void CircuitHeartbeat::textWritten(const QString& text) {
     Q_UNUSED(text)
-    if (sending || !enabled())
+    if (!enabled())
         return;
     lastOtherText = now();
     onlyOurs = false;

@@ -86,7 +86,8 @@ public slots:
     // The engine's tick: sends the query when it is due and the moment is quiet.
     void check(bool itemDueNearby, bool relaySequenceRunning);
     // Any text written to the circuit other than the heartbeat's own query (a due
-    // item's letters, a button's, the operator's status query).
+    // item's letters, a button's, the operator's status query). The query itself may
+    // be reported too, but then from within the sender's call.
     void textWritten(const QString& text);
     // 5 s passed after a query without a complete reply (the timer's; tests call it).
     void replyTimedOut();
@@ -113,5 +114,4 @@ private:
     bool awaiting = false; // the heartbeat's query waits for its reply
     bool timedOut = false; // ... longer than ReplyTimeoutMs
     bool onlyOurs = false; // ... and nothing else was written since
-    bool sending = false;  // inside the sender: its write is the heartbeat's own
 };
