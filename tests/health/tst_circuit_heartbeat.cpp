@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
@@ -358,10 +359,15 @@ private slots:
         connect(heartbeat, &CircuitHeartbeat::notice, &window,
                 [&](const HealthNotice& notice) { notices << notice; });
         engine.start();
+        auto stopEngine = qScopeGuard([&] {
+            engine.quit();
+            engine.wait();
+        });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("circuit not answering"));
         QMetaObject::invokeMethod(heartbeat, [heartbeat] { heartbeat->check(false, false); });
         QTRY_COMPARE_WITH_TIMEOUT(notices.size(), 1, 20000);
         QCOMPARE(notices.first().display, QStringLiteral("CIRCUIT NOT ANSWERING"));
+        stopEngine.dismiss();
         engine.quit();
         QVERIFY(engine.wait(5000));
         QMutexLocker lock(&mutex);
