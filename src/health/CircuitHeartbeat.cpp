@@ -51,6 +51,20 @@ std::optional<int> CircuitHeartbeat::parseMinutes(const QString& text) {
     return minutes;
 }
 
+bool CircuitHeartbeat::itemDueNearby(const QDateTime& now, const QStringList& itemTimes) {
+    for (const QString& text : itemTimes) {
+        const QTime time = QTime::fromString(text, QStringLiteral("HH:mm"));
+        if (!time.isValid())
+            continue;
+        for (const int day : {-1, 0, 1}) {
+            const QDateTime due(now.date().addDays(day), time);
+            if (qAbs(now.secsTo(due)) <= NearItemSeconds)
+                return true;
+        }
+    }
+    return false;
+}
+
 QDateTime CircuitHeartbeat::now() const {
     return clock ? clock->now() : qm::clock().now();
 }

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <optional>
@@ -63,6 +64,10 @@ public:
     static int minutesFromEnvironment();
     // `text` (blanks around it allowed) as a number of minutes from 0 to MaxMinutes.
     static std::optional<int> parseMinutes(const QString& text);
+    // Whether one of `itemTimes` ("HH:MM", a schedule's time of day; others are
+    // passed over) falls within NearItemSeconds of `now`, on its day or the day
+    // before or after (an item just after midnight is near at 23:59:30).
+    static bool itemDueNearby(const QDateTime& now, const QStringList& itemTimes);
 
     int minutes() const { return interval; }
     bool enabled() const { return interval > 0; }

@@ -145,6 +145,32 @@ private slots:
         QVERIFY(rig.heartbeat.awaitingReply());
     }
 
+    // A minute either side of an item's time, also across midnight; texts that are
+    // no time of day (an empty table's) are passed over.
+    void itemDueNearbyWithinAMinuteEitherSide_data() {
+        QTest::addColumn<QTime>("now");
+        QTest::addColumn<QStringList>("times");
+        QTest::addColumn<bool>("nearby");
+        QTest::newRow("a minute before") << QTime(11, 59) << QStringList{"12:00"} << true;
+        QTest::newRow("61 s before") << QTime(11, 58, 59) << QStringList{"12:00"} << false;
+        QTest::newRow("in its minute") << QTime(12, 0, 30) << QStringList{"12:00"} << true;
+        QTest::newRow("a minute after") << QTime(12, 1) << QStringList{"12:00"} << true;
+        QTest::newRow("61 s after") << QTime(12, 1, 1) << QStringList{"12:00"} << false;
+        QTest::newRow("the second of two")
+            << QTime(16, 29, 30) << QStringList{"12:00", "16:30"} << true;
+        QTest::newRow("after midnight, seen before it")
+            << QTime(23, 59, 30) << QStringList{"00:00"} << true;
+        QTest::newRow("before midnight, seen after it")
+            << QTime(0, 0) << QStringList{"23:59"} << true;
+        QTest::newRow("no time") << QTime(12, 0) << QStringList{"", "--:--", "12"} << false;
+    }
+    void itemDueNearbyWithinAMinuteEitherSide() {
+        QFETCH(QTime, now);
+        QFETCH(QStringList, times);
+        QFETCH(bool, nearby);
+        QCOMPARE(CircuitHeartbeat::itemDueNearby(QDateTime(Start.date(), now), times), nearby);
+    }
+
     // Only the reply to the heartbeat's own query, with nothing else written since
     // and no report awaited, is taken silently.
     void replyTakenSilentlyOnlyWhenItIsTheHeartbeats_data() {
