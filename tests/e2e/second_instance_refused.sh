@@ -7,6 +7,8 @@
 # 07:29:40 on Monday 2026-12-14.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/fault_lib.sh"
+# The circuit's letters are compared exactly: no status queries of the heartbeat.
+export QUELLMARK_HEARTBEAT_MINUTES=0
 start_display
 [ -n "$FAKETIME_LIB" ] || fail "libfaketime is not installed"
 
