@@ -24,7 +24,7 @@ listen_for_notify refusal
 pid=$!
 E2E_PIDS+=("$pid")
 box=$(wait_for_window ".") || fail "refusal box not on screen"
-grep -q "READY=1" "$NOTIFY_LOG" || fail "the refusal box is up, systemd not told ready"
+wait_for_log "$NOTIFY_LOG" "READY=1" 5 || fail "the refusal box is up, systemd not told ready"
 xdotool windowactivate --sync "$box" key --clearmodifiers Return 2>/dev/null || xdotool key Return
 rc=0; wait_for_exit "$pid" || rc=$?
 [ "$rc" -eq 0 ] || fail "refused start ended with $rc"
@@ -34,7 +34,7 @@ listen_for_notify error
 pid=$!
 E2E_PIDS+=("$pid")
 win=$(wait_for_window "^Application Error$") || fail "no error window"
-grep -q "READY=1" "$NOTIFY_LOG" || fail "the error window is up, systemd not told ready"
+wait_for_log "$NOTIFY_LOG" "READY=1" 5 || fail "the error window is up, systemd not told ready"
 xdotool windowactivate --sync "$win" key --clearmodifiers Return 2>/dev/null || xdotool key Return
 rc=0; wait_for_exit "$pid" || rc=$?
 [ "$rc" -eq 1 ] || fail "failed start ended with $rc"
