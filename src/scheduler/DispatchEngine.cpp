@@ -162,7 +162,7 @@ void DispatchEngine::checkWindow() {
     windowSilent = true;
     qCWarning(lcHealth).noquote()
         << QStringLiteral("the window has not answered for %1 s; the dispatch goes on")
-               .arg(windowHeard.elapsed() / 1000);
+               .arg(WindowSilentMs / 1000);
 }
 
 // QUELLMARK_TEST_ENGINE_HOLD=<file>, honoured only in a build with test hooks: while
