@@ -45,7 +45,7 @@ QString circuitText(const HealthState& state);
 
 // systemd's STATUS= line for `state`, as `systemctl --user status quellmark` shows
 // it: the next buzzer and aux items and the circuit's state, then any warning:
-//     Next buzzer 12:00:00 #####; next aux 16:30:00 B; circuit answering
+//     Next buzzer 12:00:00 #####; next aux 16:30:00 ON; circuit answering
 // One line (line breaks of the items' texts become blanks).
 QString statusText(const HealthState& state);
 
