@@ -51,8 +51,8 @@ public:
     void showStartUp(const QString& DataDrive, qint16 PortNumber);
     // The column widths of the grids on the book's tables.
     void setUpTables();
-    // After the tables' files were loaded: what they held on `Display`, the Week tab
-    // drawn from them.
+    // After the tables' files were loaded: what they held on `Display` and on the
+    // health board (the files' problems), the Week tab drawn from them.
     void showLoaded(const ScheduleLoadReport& loaded);
     // The command line's "PANEL": the window's height as a status strip.
     void enterPanelMode();
