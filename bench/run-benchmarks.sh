@@ -94,6 +94,8 @@ export QUELLMARK_COM1="$tmp/line"
 # The relay letter a start-up sends for the aux items before it would count among
 # the sequence's letters.
 export QUELLMARK_RESTORE_RELAY=0
+# Nor the circuit's heartbeat queries: both builds measure the same work.
+export QUELLMARK_HEARTBEAT_MINUTES=0
 
 # A full table of 120 rows: <file> <header of column 2> <due time> <due action>,
 # the due row first, then rows from 08:00 on that stay out of the way.

@@ -10,6 +10,7 @@ QUELLMARK_PACKAGES=(
     python3 libfaketime
     dpkg-dev desktop-file-utils
     systemd # systemd-analyze, for the check of the installed user unit
+    libsystemd-dev # sd_notify: ready, status and watchdog for the user unit
     clang libclang-rt-14-dev clang-format
     libreoffice-calc-nogui
 )

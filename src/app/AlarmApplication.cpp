@@ -9,6 +9,7 @@
 #include "common/PlatformPaths.h"
 #include "common/RunTimeError.h"
 #include "hardware/DeviceLock.h"
+#include "health/CircuitHeartbeat.h"
 #include "print/PrintEngine.h"
 #include "schedule/ScheduleKind.h"
 #include "windows/cfrmError.h"
@@ -41,6 +42,7 @@ EngineSettings engineSettings() {
         QFileInfo(settings.historyFolder).path() + u'/' + DispatchLedger::fileName();
     settings.relayRestore = relayRestoreWanted();
     settings.minuteTimer = minuteTimerWanted();
+    settings.heartbeatMinutes = CircuitHeartbeat::minutesFromEnvironment();
     return settings;
 }
 } // namespace
@@ -67,6 +69,9 @@ AlarmApplication::AlarmApplication(QString commandLine, EngineThread where, QObj
     mainWindow =
         std::make_unique<frmAlarms>(cmdLine, frmAlarms::Subsystems{scheduleBook, *dispatchEngine});
     connect(&Timer1, &QTimer::timeout, mainWindow.get(), &frmAlarms::Timer1_Timer);
+    // The engine hears from the window's thread at each of its ticks, and logs a
+    // window that stops answering.
+    connect(&Timer1, &QTimer::timeout, dispatchEngine.get(), &DispatchEngine::windowAlive);
     // The clock label stops, then the engine ends (once a relay sequence that runs is
     // over), then the program's end is passed on.
     connect(mainWindow.get(), &frmAlarms::programEnded, this, [this](int exitCode) {
@@ -163,6 +168,7 @@ AlarmApplication::StartResult AlarmApplication::startUp() {
         const QString DataDrive = CommandLine::dataDrive(cmdLine);
         scheduleBook.setDataDrive(DataDrive);
         if (cmdLine.isEmpty()) {
+            readyBeforeBox();
             AlarmCode::ShowMessage(StartupTexts::refusalMessage(AlarmCode::NewLine));
             return StartResult::Refused;
         }
@@ -195,9 +201,16 @@ AlarmApplication::StartResult AlarmApplication::startUp() {
     return StartResult::Running;
 }
 
+// A start-up that ends in a box waits for the operator: systemd is told the program
+// runs first, so that its start timeout does not kill it and start it again in a loop.
+void AlarmApplication::readyBeforeBox() {
+    dispatchEngine->service().ready();
+}
+
 void AlarmApplication::showStartupError(const qm::RunTimeError& error) {
     qCCritical(lcUi).noquote() << "start-up failed: error" << error.number() << error.description()
                                << "in" << error.source();
+    readyBeforeBox();
     cfrmError window(error);
     window.showModal();
 }
@@ -219,6 +232,7 @@ bool AlarmApplication::claimPort(qint16 PortNumber) {
     qCCritical(lcSerial).noquote()
         << "port" << PortNumber << "(" + portLock->device() + ")"
         << "is held by another Quellmark, process" << portLock->holderPid() << "- this copy ends";
+    readyBeforeBox();
     AlarmCode::ShowMessage(StartupTexts::alreadyRunningMessage(
         PortNumber, portLock->device(), portLock->holderPid(), AlarmCode::NewLine));
     return false;

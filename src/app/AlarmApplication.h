@@ -74,6 +74,7 @@ private:
     // Takes the lock of the device of port `PortNumber`; false, with the operator
     // told, when another copy of the program holds it.
     bool claimPort(qint16 PortNumber);
+    void readyBeforeBox();
     void showStartupError(const qm::RunTimeError& error);
     void publishTables();
     void launchEngine();

@@ -1,5 +1,7 @@
 #include "StatusDisplay.h"
 
+#include "common/Logging.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -31,6 +33,8 @@ QString StatusDisplay::cutMiddle(const QString& text, qsizetype kept) {
 }
 
 void StatusDisplay::setText(const QString& text) {
+    // What the operator was shown, and when, can be read back from the journal.
+    qCDebug(lcUi).noquote() << "Display:" << text;
     QLabel::setText(text);
     currentFor.reset();
     setToolTip(text);

@@ -19,8 +19,9 @@ public:
 
     explicit StatusDisplay(const QString& text, QWidget* parent = nullptr);
 
-    // QLabel::setText, and the tool tip with it. (A text set through QLabel* is
-    // fitted when painted; its tool tip follows then.)
+    // QLabel::setText, and the tool tip with it; each text is logged at debug level
+    // (quellmark.ui "Display: ..."). (A text set through QLabel* is fitted when
+    // painted; its tool tip follows then.)
     void setText(const QString& text);
 
     // What is painted: the text as it fits (with "…" where it was cut), in this

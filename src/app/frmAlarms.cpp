@@ -11,6 +11,7 @@
 #include "common/Logging.h"
 #include "common/Presenter.h"
 #include "common/ReplyBox.h"
+#include "health/HealthNotice.h"
 #include "history/HistoryView.h"
 #include "print/PrintTable.h"
 #include "schedule/HolidayTable.h"
@@ -91,6 +92,7 @@ void frmAlarms::setUpTables() {
 
 void frmAlarms::showLoaded(const ScheduleLoadReport& loaded) {
     Display->setText(loaded.displayText(Display->text()));
+    engine.health().setScheduleFileProblems(loaded.problemFiles);
     Week->refresh();
 }
 
@@ -227,6 +229,7 @@ void frmAlarms::wireSubsystems() {
     connect(&engine.replies(), &ReplyHandler::displayCaption, Display, &StatusDisplay::setText);
     connect(&engine.replies(), &ReplyHandler::boxRequested, this, &frmAlarms::showReplyBox);
     connect(&engine.port(), &::CommPort::statusMessage, Display, &StatusDisplay::setText);
+    connect(&engine, &DispatchEngine::healthNoticed, this, &frmAlarms::showHealth);
 
     for (int i = 0; i < 3; ++i)
         connect(cmdTestAlarm[i], &QPushButton::clicked, this, [this, i] { cmdTestAlarm_Click(i); });
@@ -272,8 +275,7 @@ void frmAlarms::cmdSaveSchedule_Click() {
 void frmAlarms::RefreshSchedules() {
     const ScheduleLoadReport loaded = book.reload();
     Form_Activate();
-    Week->refresh();
-    Display->setText(loaded.displayText(Display->text()));
+    showLoaded(loaded);
     AlarmCode::ShowMessage(QStringLiteral("`Schedule Refreshed"));
 }
 
@@ -329,6 +331,20 @@ void frmAlarms::showReplyBox(const QString& text, bool warning) {
     qm::showReplyBox(text, warning);
     if (!warning)
         toEngine([e = &engine] { e->replies().boxClosed(); });
+}
+
+void frmAlarms::showHealth(const HealthNotice& notice) {
+    const QString shown = Display->text();
+    const QStringList healthTexts{health::CircuitNotAnsweringText,
+                                  health::CircuitAnsweringAgainText,
+                                  health::ClockNotSynchronisedText};
+    if (!notice.display.isEmpty()) {
+        if (!healthTexts.contains(shown))
+            textBeforeHealth = shown;
+        Display->setText(notice.display);
+    } else if (!notice.withdraws.isEmpty() && shown == notice.withdraws) {
+        Display->setText(textBeforeHealth);
+    }
 }
 
 void frmAlarms::cmdPrint_Click() {

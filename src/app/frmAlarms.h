@@ -19,6 +19,7 @@ class DispatchEngine;
 class HistoryView;
 class WeekView;
 enum class ScheduleKind;
+struct HealthNotice;
 
 // The program's one working window: the clock and the status of both schedules,
 // the schedule book's tables on their tabs, and the buttons for the alarm circuit,
@@ -50,8 +51,8 @@ public:
     void showStartUp(const QString& DataDrive, qint16 PortNumber);
     // The column widths of the grids on the book's tables.
     void setUpTables();
-    // After the tables' files were loaded: what they held on `Display`, the Week tab
-    // drawn from them.
+    // After the tables' files were loaded: what they held on `Display` and on the
+    // health board (the files' problems), the Week tab drawn from them.
     void showLoaded(const ScheduleLoadReport& loaded);
     // The command line's "PANEL": the window's height as a status strip.
     void enterPanelMode();
@@ -120,6 +121,9 @@ private:
     template <typename Call> void toEngine(Call&& call);
     // A box one of the engine's parts asked for.
     void showReplyBox(const QString& text, bool warning);
+    // A change of health on Display: its text, or the text it withdraws taken off
+    // (Display then shows again what it showed before the warning).
+    void showHealth(const HealthNotice& notice);
     bool keyCountsTowardsCodes(QObject* target) const;
     SpreadGrid& table(ScheduleKind kind) const;
     // A mark of the week's picture clicked: its table's tab, the cursor on its row.
@@ -169,5 +173,6 @@ private:
     std::array<QList<SameMinutePair>, 2> sameMinuteFound{};
 
     QString cmdLine;
+    QString textBeforeHealth; // what Display showed before a health warning
     bool ending = false;
 };

@@ -4,8 +4,9 @@
 #include <optional>
 
 // Maps the program's Windows-style settings (a COM port number, a drive letter and
-// backslash paths) onto the system it runs on. The only platform-specific file of
-// the program; see the README for the variables it reads.
+// backslash paths) onto the system it runs on; see the README for the variables it
+// reads. The program's other platform files are the clock's synchronisation state
+// (health/SystemClockSync.cpp) and systemd's notifications (health/SystemdNotify.cpp).
 namespace qm {
 
 // The device of serial port `portNumber`: "COM<n>" on Windows; elsewhere the

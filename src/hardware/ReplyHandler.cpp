@@ -83,6 +83,10 @@ bool ReplyHandler::cutReplies() {
         }
         attempt([&] { versionText = StringRoutines::RemoveChar(reply, FormFeed, 0); });
         attempt([&] { displayText = StringRoutines::RemoveChar(versionText, CarriageReturn, 0); });
+        if (silentTake && silentTake(displayText, StatusRequested)) {
+            qCDebug(lcSerial).noquote() << "reply" << displayText << "taken silently";
+            continue;
+        }
         qCDebug(lcSerial).noquote() << "reply" << displayText;
         attempt([&] { emit displayCaption(displayText); });
         attempt([] { qm::letEventsRun(); });

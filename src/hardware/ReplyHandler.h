@@ -24,6 +24,11 @@ public:
 
     // The routine that takes the next reply off the front of the buffer.
     using TokenRoutine = std::function<QString(QString&, const QString&, int)>;
+    // Asked of every complete reply before it is shown: its text, and whether the
+    // firmware report is awaited (StatusRequested). True takes the reply silently:
+    // no Display caption, no box, only a debug line. The engine's circuit heartbeat
+    // takes the answer to its own status query so.
+    using SilentTake = std::function<bool(const QString& reply, bool reportAwaited)>;
 
     explicit ReplyHandler(ReplySource& source, QObject* parent = nullptr);
 
@@ -37,6 +42,7 @@ public:
 
     // For tests: replaces the token routine (StringRoutines::TakeToken by default).
     void setTokenRoutine(TokenRoutine routine) { tokenRoutine = std::move(routine); }
+    void setSilentTake(SilentTake take) { silentTake = std::move(take); }
 
 public slots:
     // The communications event handler; connect CommPort::OnComm here.
@@ -66,4 +72,5 @@ private:
 
     ReplySource& source;
     TokenRoutine tokenRoutine;
+    SilentTake silentTake;
 };

@@ -24,8 +24,8 @@ const QString AllTables = QStringLiteral("All");
 HistoryView::HistoryView(HistoryLog& log, QWidget* parent) : QWidget(parent), log(log) {
     tableFilter = new QComboBox(this);
     tableFilter->setObjectName("HistoryTableFilter");
-    tableFilter->addItems(
-        {AllTables, QStringLiteral("buzzer"), QStringLiteral("aux"), QStringLiteral("manual")});
+    tableFilter->addItems({AllTables, QStringLiteral("buzzer"), QStringLiteral("aux"),
+                           QStringLiteral("manual"), QStringLiteral("health")});
     notSentOnly = new QCheckBox(QStringLiteral("Not sent only"), this);
     notSentOnly->setObjectName("HistoryNotSentOnly");
     notSentOnly->setToolTip(QStringLiteral("Hide the routine outcomes: sent, not ticked, holiday"));

@@ -5,11 +5,35 @@
 #include "common/Logging.h"
 #include "schedule/ScheduleKind.h"
 
+#include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QThread>
+
+namespace {
+
+std::unique_ptr<ClockSyncSource> clockSource(const EngineSettings& settings) {
+    return settings.clockSyncSource ? settings.clockSyncSource() : ClockSyncSource::forProgram();
+}
+
+// A table's next item as the window shows it, for systemd's status line.
+QString itemText(const QString& time, const QString& action) {
+    if (time.isEmpty())
+        return {};
+    return action.isEmpty() ? time + QStringLiteral(":00") : time + QStringLiteral(":00 ") + action;
+}
+
+} // namespace
 
 DispatchEngine::DispatchEngine(const EngineSettings& settings, QObject* parent)
     : QObject(parent), ledger(settings.ledgerPath), historyLog(settings.historyFolder, this),
-      minuteTimerWanted(settings.minuteTimer) {
+      heartbeat(
+          settings.heartbeatMinutes,
+          [this](const QString& text) {
+              const QScopedValueRollback writing(heartbeatWriting, true);
+              return link.Output(text);
+          },
+          this),
+      clockHealth(clockSource(settings), this), minuteTimerWanted(settings.minuteTimer) {
     setObjectName(QStringLiteral("DispatchEngine"));
     madeIn = thread();
     backstop.setObjectName(QStringLiteral("EngineTick"));
@@ -20,6 +44,10 @@ DispatchEngine::DispatchEngine(const EngineSettings& settings, QObject* parent)
     dispatch.setLedger(&ledger);
     dispatch.setRelayRestore(settings.relayRestore);
     keepHistory();
+    watchHealth();
+#ifdef QM_TEST_HOOKS
+    testGate = qEnvironmentVariable("QUELLMARK_TEST_ENGINE_HOLD");
+#endif
 }
 
 // Every due item's outcome and every button's write goes into the history, after
@@ -40,14 +68,113 @@ void DispatchEngine::keepHistory() {
         });
 }
 
+// The facts of the health board come from the parts that know them; a change of
+// health is told on Display, in the history and (by the part that saw it) in the
+// journal; systemd's status line follows the board.
+void DispatchEngine::watchHealth() {
+    // The heartbeat's own answer is taken silently; every other text written ends
+    // that, and is the last letter sent.
+    replyHandler.setSilentTake([this](const QString& reply, bool reportAwaited) {
+        return heartbeat.replyArrived(reply, reportAwaited);
+    });
+    connect(&link, &CommPort::commandWritten, this, &DispatchEngine::textWritten);
+    connect(&heartbeat, &CircuitHeartbeat::circuitChanged, &healthBoard, &HealthBoard::setCircuit);
+    connect(&heartbeat, &CircuitHeartbeat::notice, this, &DispatchEngine::noteHealth);
+    connect(&clockHealth, &ClockHealth::clockChanged, &healthBoard, &HealthBoard::setClock);
+    connect(&clockHealth, &ClockHealth::notice, this, &DispatchEngine::noteHealth);
+    connect(&dispatch, &Scheduler::nextBuzzerChanged, this, &DispatchEngine::updateNextItems);
+    connect(&dispatch, &Scheduler::nextAuxChanged, this, &DispatchEngine::updateNextItems);
+    // The board may change in the window's thread too (the files' problems): the
+    // status goes out from the engine's.
+    connect(&healthBoard, &HealthBoard::changed, &notifier,
+            [this](const HealthState& state) { notifier.setStatus(health::statusText(state)); });
+}
+
+void DispatchEngine::textWritten(const QString& text) {
+    if (heartbeatWriting)
+        return; // the heartbeat's own query: no letter, and its reply is still its own
+    heartbeat.textWritten(text);
+    healthBoard.setLastLetter(text, qm::clock().now());
+}
+
+void DispatchEngine::noteHealth(const HealthNotice& notice) {
+    historyLog.append(
+        {notice.time, health::Table, 0, notice.action, {}, notice.outcome, notice.detail});
+    emit healthNoticed(notice);
+}
+
+void DispatchEngine::updateNextItems() {
+    healthBoard.setNextBuzzer(itemText(dispatch.NextAlarm(), dispatch.AlarmPattern().toUpper()));
+    healthBoard.setNextAux(itemText(dispatch.NextAux(), dispatch.AuxAction()));
+}
+
 void DispatchEngine::run() {
     backstop.start();
     if (minuteTimerWanted)
         dispatch.startMinuteTimer();
+    lastTick.start();
+    clockHealth.start();
+    // Running, with the tables loaded: systemd may count the program as started.
+    notifier.ready();
+    notifier.startWatchdog([this] { return dispatchAlive(); });
+}
+
+bool DispatchEngine::dispatchAlive() const {
+    if (minuteTimerWanted && !dispatch.minuteTimerArmed())
+        return false;
+    return lastTick.isValid() && lastTick.elapsed() <= TickRecentMs;
 }
 
 void DispatchEngine::tick() {
+    holdWhileTestGateExists();
     dispatch.Timer1_Timer();
+    lastTick.start();
+    checkHealth(qm::clock().now());
+    checkWindow();
+}
+
+// After the dispatch's own work: the facts the tick sees, and the heartbeat's query
+// when one is due, never within a minute of an item or during a relay sequence.
+void DispatchEngine::checkHealth(const QDateTime& now) {
+    healthBoard.setEngineTick(now);
+    healthBoard.setPortOpen(link.PortOpen());
+    healthBoard.setDeviceLost(link.deviceLost());
+    if (!link.PortOpen() || link.deviceLost())
+        return; // nothing to ask through; the link tells its own state
+    const QStringList itemTimes{dispatch.NextAlarm(), dispatch.LastAlarm(), dispatch.NextAux(),
+                                dispatch.LastAux()};
+    heartbeat.check(CircuitHeartbeat::itemDueNearby(now, itemTimes), dispatch.busy());
+}
+
+void DispatchEngine::windowAlive() {
+    if (windowSilent)
+        qCInfo(lcHealth).noquote() << QStringLiteral("the window answers again, after %1 s")
+                                          .arg(windowHeard.elapsed() / 1000);
+    windowSilent = false;
+    windowHeard.start();
+}
+
+// A window that hangs while the dispatch ticks is not restarted (the bell still
+// rings), but the journal says so.
+void DispatchEngine::checkWindow() {
+    if (windowSilent || !windowHeard.isValid() || windowHeard.elapsed() < WindowSilentMs)
+        return;
+    windowSilent = true;
+    qCWarning(lcHealth).noquote()
+        << QStringLiteral("the window has not answered for %1 s; the dispatch goes on")
+               .arg(WindowSilentMs / 1000);
+}
+
+// QUELLMARK_TEST_ENGINE_HOLD=<file>, honoured only in a build with test hooks: while
+// the file exists the engine's thread stands still at its tick, as a hung dispatch
+// would (the watchdog's end-to-end test).
+void DispatchEngine::holdWhileTestGateExists() {
+    if (testGate.isEmpty() || !QFileInfo::exists(testGate))
+        return;
+    qCWarning(lcScheduler).noquote() << "dispatch held while" << testGate << "exists (test)";
+    while (QFileInfo::exists(testGate))
+        QThread::msleep(50);
+    qCWarning(lcScheduler) << "dispatch no longer held (test)";
 }
 
 void DispatchEngine::takeTable(ScheduleKind kind, const SpreadTable& table) {
@@ -96,6 +223,7 @@ void DispatchEngine::endNow() {
     dispatch.recordEnd();
     if (closePort)
         link.setPortOpen(false);
+    notifier.stopping();
     qCInfo(lcScheduler) << "dispatch stopped";
     stopAndMoveTo(madeIn);
     emit finished();
@@ -104,6 +232,8 @@ void DispatchEngine::endNow() {
 void DispatchEngine::stopAndMoveTo(QThread* home) {
     backstop.stop();
     dispatch.stopMinuteTimer();
+    clockHealth.stop();
+    notifier.stopWatchdog();
     if (home && home != thread())
         moveToThread(home);
 }

@@ -6,12 +6,19 @@
 #include "hardware/CommPort.h"
 #include "hardware/HardwareControls.h"
 #include "hardware/ReplyHandler.h"
+#include "health/CircuitHeartbeat.h"
+#include "health/ClockHealth.h"
+#include "health/HealthBoard.h"
+#include "health/ServiceNotifier.h"
 #include "history/HistoryLog.h"
 #include "schedule/SpreadTable.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
+#include <memory>
 
 // Where the engine keeps what it writes, and how it runs.
 struct EngineSettings {
@@ -19,13 +26,20 @@ struct EngineSettings {
     QString ledgerPath;       // what the dispatch has accounted for, across runs
     bool relayRestore = true; // the relay put back where the schedule says
     bool minuteTimer = true;  // off: the backstop tick alone dispatches (a benchmark's)
+    // Minutes between the circuit's heartbeat queries; 0: none. The program's comes
+    // from quellmark.conf (CircuitHeartbeat::minutesFromEnvironment()).
+    int heartbeatMinutes = 0;
+    // Where the clock's synchronisation is read; none: ClockSyncSource::forProgram().
+    std::function<std::unique_ptr<ClockSyncSource>()> clockSyncSource;
 };
 
 // The runtime of the program, Qt Core only: the serial link and the line side of the
 // reply handler, the scheduler with its minute timer, a backstop tick, the relay
-// player and the manual buttons' sequences, and the history writer. Made with all
-// its parts as its children, so that moving it to a thread of its own moves them
-// all; it never touches a widget and never waits for the window.
+// player and the manual buttons' sequences, the history writer, and the plant's
+// health (the board of facts, the circuit's heartbeat, the clock's watch, systemd's
+// notifications). Made with all its parts as its children, so that moving it to a
+// thread of its own moves them all; it never touches a widget and never waits for
+// the window.
 //
 // The window tells it what changed through its slots (a table published anew, a
 // table left, a button, the quit), called through queued connections from the
@@ -44,9 +58,24 @@ public:
     Scheduler& scheduler() { return dispatch; }
     HardwareControls& controls() { return buttons; }
     HistoryLog& history() { return historyLog; }
+    // The health facts; safe to read and set from any thread.
+    HealthBoard& health() { return healthBoard; }
+    CircuitHeartbeat& circuitHeartbeat() { return heartbeat; }
+    ClockHealth& clockWatch() { return clockHealth; }
+    // systemd's notifications. Before the engine runs, start-up calls ready() before
+    // any box it shows.
+    ServiceNotifier& service() { return notifier; }
 
     // How often the backstop tick runs the dispatch.
     static constexpr int BackstopMs = 800;
+    // systemd's watchdog is told only while the last tick is at most this old.
+    static constexpr int TickRecentMs = 5000;
+    // The window's thread not heard from for this long is logged as not answering.
+    static constexpr int WindowSilentMs = 60 * 1000;
+
+    // Whether systemd's watchdog may be told that the dispatch runs: its minute
+    // timer armed (where it is used) and its last tick recent.
+    bool dispatchAlive() const;
 
 public slots:
     // The clocks start, in the engine's own thread: the backstop tick every 800 ms,
@@ -64,6 +93,9 @@ public slots:
     void tableLeft(ScheduleKind kind);
     // The status query "A" written as it stands (the double-click on the window).
     void askStatus();
+    // The window's thread is alive (its clock timer ticked); a window silent for a
+    // minute is logged, and so is its return.
+    void windowAlive();
 
     // The quit code closes the port as the program ends, once nothing plays.
     void closePortAtEnd();
@@ -80,10 +112,21 @@ signals:
     // finish() is done; nothing of the engine runs any more, and it is back in the
     // thread it was made in.
     void finished();
+    // A change of health the operator is told of (Display); its history line is
+    // written and its journal line logged already.
+    void healthNoticed(const HealthNotice& notice);
 
 private:
     void keepHistory();
+    void watchHealth();
     void endNow();
+    // Every text written to the circuit (CommPort::commandWritten).
+    void textWritten(const QString& text);
+    void noteHealth(const HealthNotice& notice);
+    void updateNextItems();
+    void checkHealth(const QDateTime& now);
+    void checkWindow();
+    void holdWhileTestGateExists();
 
     CommPort link{this};
     ReplyHandler replyHandler{link, this};
@@ -91,7 +134,16 @@ private:
     HardwareControls buttons{link, replyHandler, dispatch.relayPlayer()};
     DispatchLedger ledger;
     HistoryLog historyLog;
+    HealthBoard healthBoard{this};
+    CircuitHeartbeat heartbeat;
+    ClockHealth clockHealth;
+    ServiceNotifier notifier{this};
     QTimer backstop{this};
+    QElapsedTimer lastTick;    // since the dispatch last ticked
+    QElapsedTimer windowHeard; // since the window's thread was last heard from
+    bool windowSilent = false; // ... and that was logged
+    bool heartbeatWriting = false;
+    QString testGate; // QUELLMARK_TEST_ENGINE_HOLD, in a build with test hooks
     bool minuteTimerWanted = true;
     bool closePort = false;
     QThread* madeIn = nullptr;

@@ -121,12 +121,55 @@ private slots:
         QCOMPARE(display->text(), QStringLiteral("SCHEDULE FILE PROBLEM: ALARM.DAT"));
         QVERIFY(boxes.boxes.isEmpty());
         QCOMPARE(window->findChild<SpreadGrid*>("Grid")->cellText(1, 1), QStringLiteral("06:00"));
+        // The health board holds the same fact, for systemd's status line.
+        QCOMPARE(app->engine().health().state().scheduleFileProblems, QStringList{"ALARM.DAT"});
 
         QVERIFY(writeFile(header + "06:00:00 AM,#####,1,1,1,1,1,0,0,ok\r\n"));
         QTest::keyClicks(window, "5556");
         QCOMPARE(boxes.texts(), QStringList{"Schedule Refreshed"});
         QCOMPARE(display->text(), QStringLiteral("READY."));
+        QVERIFY(app->engine().health().state().scheduleFileProblems.isEmpty());
         QFile::remove(file);
+    }
+
+    // The engine's health warnings on Display: a warning replaces what it shows; a
+    // withdrawn one, still shown, gives back the text from before the warnings.
+    void healthWarningsOnDisplay_data() {
+        QTest::addColumn<QStringList>("notices"); // a Display text, or "-" + one withdrawn
+        QTest::addColumn<QString>("shown");       // "before": the text from before
+        QTest::newRow("circuit not answering")
+            << QStringList{"CIRCUIT NOT ANSWERING"} << "CIRCUIT NOT ANSWERING";
+        QTest::newRow("answering again replaces it")
+            << QStringList{"CIRCUIT NOT ANSWERING", "CIRCUIT ANSWERING AGAIN"}
+            << "CIRCUIT ANSWERING AGAIN";
+        QTest::newRow("clock synchronised again")
+            << QStringList{"CLOCK NOT SYNCHRONISED", "-CLOCK NOT SYNCHRONISED"} << "before";
+        QTest::newRow("withdrawn after another warning")
+            << QStringList{"CLOCK NOT SYNCHRONISED", "CIRCUIT NOT ANSWERING",
+                           "-CLOCK NOT SYNCHRONISED"}
+            << "CIRCUIT NOT ANSWERING";
+        QTest::newRow("withdrawn under two warnings")
+            << QStringList{"CLOCK NOT SYNCHRONISED", "CIRCUIT NOT ANSWERING",
+                           "CLOCK NOT SYNCHRONISED", "-CLOCK NOT SYNCHRONISED"}
+            << "before";
+    }
+    void healthWarningsOnDisplay() {
+        QFETCH(QStringList, notices);
+        QFETCH(QString, shown);
+        auto app = start("0 C:");
+        QVERIFY(app);
+        const auto* display = app->window().findChild<QLabel*>("Display");
+        QVERIFY(display);
+        const QString before = display->text();
+        for (const QString& text : notices) {
+            HealthNotice notice;
+            notice.time = clock.now();
+            (text.startsWith('-') ? notice.withdraws : notice.display) =
+                text.startsWith('-') ? text.mid(1) : text;
+            emit app->engine().healthNoticed(notice);
+        }
+        QCOMPARE(display->text(), shown == "before" ? before : shown);
+        QVERIFY(boxes.boxes.isEmpty());
     }
 
     // Problems a file holds that lose no row reach Display and the journal at start-up

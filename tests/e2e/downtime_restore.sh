@@ -10,6 +10,8 @@
 # restored" line: the circuit gets C, a, B, then B again.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/fault_lib.sh"
+# The circuit's letters are compared exactly: no status queries of the heartbeat.
+export QUELLMARK_HEARTBEAT_MINUTES=0
 export QT_QPA_PLATFORM=offscreen
 
 drive="$QUELLMARK_DRIVE_C/QUELMARK"

@@ -11,6 +11,8 @@
 # time.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/fault_lib.sh"
+# The circuit's letters are compared exactly: no status queries of the heartbeat.
+export QUELLMARK_HEARTBEAT_MINUTES=0
 export QT_QPA_PLATFORM=offscreen
 [ -n "$FAKETIME_LIB" ] || fail "libfaketime is not installed"
 

@@ -25,6 +25,8 @@ export QT_QPA_PLATFORM=offscreen
 # The letters are compared with the schedule's own: no relay letter at start-up or
 # after a minute a stall swallowed (downtime_restore.sh tests that).
 export QUELLMARK_RESTORE_RELAY=0
+# The circuit's letters are compared exactly: no status queries of the heartbeat.
+export QUELLMARK_HEARTBEAT_MINUTES=0
 factor=${FAULT_DAY_FACTOR:-600}
 export TZ=${FAULT_DAY_TZ:-Europe/Berlin}
 fake_start=${FAULT_DAY_START:-"2026-10-24 18:30:00"}

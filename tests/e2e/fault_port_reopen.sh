@@ -10,6 +10,8 @@ start_display
 # The letters on each circuit are compared exactly: no relay letter at start-up for
 # Sunday's 07:32 item (downtime_restore.sh tests that).
 export QUELLMARK_RESTORE_RELAY=0
+# The circuit's letters are compared exactly: no status queries of the heartbeat.
+export QUELLMARK_HEARTBEAT_MINUTES=0
 
 drive="$QUELLMARK_DRIVE_C/QUELMARK"
 header="TIME,Alarm,Mon,Tue,Wed,Thr,Fri,Sat,Sun,DESCRIPTION"

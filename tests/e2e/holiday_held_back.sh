@@ -9,6 +9,8 @@ export QT_QPA_PLATFORM=offscreen
 # The circuit's letters are compared exactly: no relay letter at start-up for
 # Sunday's 07:31 item (downtime_restore.sh tests that).
 export QUELLMARK_RESTORE_RELAY=0
+# The circuit's letters are compared exactly: no status queries of the heartbeat.
+export QUELLMARK_HEARTBEAT_MINUTES=0
 [ -n "$FAKETIME_LIB" ] || fail "libfaketime is not installed"
 
 drive="$QUELLMARK_DRIVE_C/QUELMARK"

@@ -98,6 +98,20 @@ wait_for_log() {
     return 1
 }
 
+# listen_for_notify <name>: systemd's notification socket played by a listener;
+# exports NOTIFY_SOCKET for the programs started after it and sets NOTIFY_LOG, where
+# each message arrives as "<epoch seconds> <message>".
+listen_for_notify() {
+    local name=$1
+    NOTIFY_LOG="$E2E_TMP/$name-notify.log"
+    : >"$NOTIFY_LOG"
+    python3 "$(dirname "${BASH_SOURCE[0]}")/notify_listen.py" "$E2E_TMP/$name.sock" "$NOTIFY_LOG" \
+        >"$E2E_TMP/$name.listener" 2>&1 &
+    E2E_PIDS+=($!)
+    wait_for_log "$E2E_TMP/$name.listener" "ready" 10 || fail "the notification listener did not start"
+    export NOTIFY_SOCKET="$E2E_TMP/$name.sock"
+}
+
 # wait_for_exit <pid> [seconds]: returns the program's exit code, 124 on time-out.
 wait_for_exit() {
     local pid=$1 limit=${2:-20}
@@ -120,3 +134,7 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export XDG_DATA_HOME="$E2E_TMP/data"
 export QUELLMARK_DRIVE_C="$E2E_TMP/drive_c"
 mkdir -p "$QUELLMARK_DRIVE_C/QUELMARK"
+# The computer's clock counts as synchronised, whatever this machine's says: a test
+# build reads its state from this file (the clock's own test writes other states).
+export QUELLMARK_TEST_CLOCK_SYNC="$E2E_TMP/clock-sync"
+echo "synchronised=yes" >"$QUELLMARK_TEST_CLOCK_SYNC"

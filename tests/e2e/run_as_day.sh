@@ -10,6 +10,8 @@ source "$(dirname "$0")/fault_lib.sh"
 export QT_QPA_PLATFORM=offscreen
 # The circuit's letters are compared exactly: no relay letter at start-up.
 export QUELLMARK_RESTORE_RELAY=0
+# The circuit's letters are compared exactly: no status queries of the heartbeat.
+export QUELLMARK_HEARTBEAT_MINUTES=0
 [ -n "$FAKETIME_LIB" ] || fail "libfaketime is not installed"
 
 drive="$QUELLMARK_DRIVE_C/QUELMARK"

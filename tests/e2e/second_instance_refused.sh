@@ -7,6 +7,8 @@
 # 07:29:40 on Monday 2026-12-14.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/fault_lib.sh"
+# The circuit's letters are compared exactly: no status queries of the heartbeat.
+export QUELLMARK_HEARTBEAT_MINUTES=0
 start_display
 [ -n "$FAKETIME_LIB" ] || fail "libfaketime is not installed"
 
@@ -28,11 +30,14 @@ first=$FAKED_PID
 wait_for_log "$first_log" "opened port 1" 20 || fail "the first copy did not open its port"
 
 second_log="$E2E_TMP/second.log"
+# Started by systemd, the second copy says it is ready while its box waits.
+listen_for_notify second
 "$QUELLMARK" 1 C: >"$second_log" 2>&1 &
 second=$!
 E2E_PIDS+=("$second")
 wait_for_log "$second_log" "box error Quellmark Is Already Running On Port 1" 20 ||
     fail "no refusal box"
+wait_for_log "$NOTIFY_LOG" "READY=1" 5 || fail "the refusal box is up, systemd not told ready"
 grep -qF "Process $first." "$second_log" || fail "the box does not name process $first"
 answer_box "$second_log" || fail "the refusal box could not be answered"
 rc=0; wait_for_exit "$second" || rc=$?

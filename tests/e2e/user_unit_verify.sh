@@ -23,6 +23,9 @@ systemd-analyze --user verify "$unit" >"$E2E_TMP/verify.log" 2>&1 || rc=$?
 if grep -q "quellmark" "$E2E_TMP/verify.log"; then fail "remarks on the unit"; fi
 
 grep -qx "Restart=on-failure" "$unit" || fail "no restart on failure"
+# The program says when it is ready, and its dispatch keeps the watchdog fed.
+grep -qx "Type=notify" "$unit" || fail "not a notify unit"
+grep -qx "WatchdogSec=60" "$unit" || fail "no watchdog"
 # A second copy on a running one's port ends with 3: not to be started again.
 grep -qx "RestartPreventExitStatus=3" "$unit" || fail "a refused second copy would be restarted"
 grep -qx "EnvironmentFile=%h/.config/quellmark/quellmark.conf" "$unit" || fail "no settings file"

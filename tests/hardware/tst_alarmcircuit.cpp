@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 
 // The built virtual alarm circuit, talked to through the serial link as the
 // program does.
@@ -120,6 +121,47 @@ private slots:
         };
         QVERIFY2(lineOf(QStringLiteral("'d'")).contains(dMeaning), qPrintable(log));
         QVERIFY2(lineOf(QStringLiteral("'r'")).contains(rMeaning), qPrintable(log));
+        stopCircuit(circuit);
+    }
+
+    // The circuit plays one that stopped answering (--silent, SIGUSR1) and one that
+    // answers again (SIGUSR2); its line stays up throughout.
+    void stopsAnsweringAndAnswersAgainOnSignals() {
+        QProcess circuit;
+        const QString device = startCircuit(circuit, {QStringLiteral("--silent")});
+        QVERIFY(!device.isEmpty());
+        CommPort port;
+        openPortOn(port, 6, device);
+        QString log;
+        const auto logShows = [&](const QString& text, int times = 1) {
+            log += QString::fromLocal8Bit(circuit.readAllStandardOutput());
+            return log.count(text) >= times;
+        };
+        // Letters go out in order: once the next letter is printed, a reply to the
+        // query would have been written before it.
+        const auto noReplyTo = [&](const QString& next) {
+            port.Output(QStringLiteral("A"));
+            port.Output(next);
+            QTRY_VERIFY(logShows(QStringLiteral("'%1'").arg(next)));
+            QTest::qWait(200);
+            QCOMPARE(port.Input(), QString());
+        };
+
+        QTRY_VERIFY(logShows(QStringLiteral("circuit stops answering")));
+        noReplyTo(QStringLiteral("a"));
+        QVERIFY2(log.contains(QStringLiteral("'A'  ignored: not answering\n")), qPrintable(log));
+        QVERIFY(log.contains(QStringLiteral("'a'  ignored: not answering\n")));
+
+        ::kill(pid_t(circuit.processId()), SIGUSR2);
+        QTRY_VERIFY(logShows(QStringLiteral("circuit answers again")));
+        port.Output(QStringLiteral("A"));
+        QCOMPARE(readAllOf(port, 13), QStringLiteral("v03/10/05:OK."));
+
+        ::kill(pid_t(circuit.processId()), SIGUSR1);
+        QTRY_VERIFY(logShows(QStringLiteral("circuit stops answering"), 2));
+        noReplyTo(QStringLiteral("z"));
+
+        port.setPortOpen(false);
         stopCircuit(circuit);
     }
 

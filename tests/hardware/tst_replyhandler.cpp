@@ -150,6 +150,56 @@ private slots:
         QCOMPARE(handler->CommBusy, false);
     }
 
+    // A reply the silent take claims is neither shown nor reported; it is asked of
+    // every complete reply, cut and cleaned as the caption would be, with whether the
+    // firmware report is awaited.
+    void silentTakeHidesTheRepliesItClaims_data() {
+        QTest::addColumn<QStringList>("chunks");
+        QTest::addColumn<bool>("statusRequested");
+        QTest::addColumn<QStringList>("claimed"); // the replies the take claims
+        QTest::addColumn<QStringList>("asked");   // "reply|report awaited" as asked
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("reports");
+
+        QTest::newRow("claimed alone")
+            << QStringList{"v03/10/05:OK."} << false << QStringList{"v03/10/05:OK"}
+            << QStringList{"v03/10/05:OK|0"} << QStringList{} << QStringList{};
+        QTest::newRow("claimed first, the next shown")
+            << QStringList{"\fv03/10/05:OK\r.OK."} << false << QStringList{"v03/10/05:OK"}
+            << QStringList{"v03/10/05:OK|0", "OK|0"} << QStringList{"OK"} << QStringList{};
+        QTest::newRow("not claimed while the report is awaited")
+            << QStringList{"v03/10/05:OK."} << true << QStringList{}
+            << QStringList{"v03/10/05:OK|1"} << QStringList{"v03/10/05:OK"}
+            << QStringList{FullReport};
+        QTest::newRow("half a reply is not asked about")
+            << QStringList{"v03/10", "/05:OK."} << false << QStringList{"v03/10/05:OK"}
+            << QStringList{"v03/10/05:OK|0"} << QStringList{} << QStringList{};
+    }
+    void silentTakeHidesTheRepliesItClaims() {
+        QFETCH(QStringList, chunks);
+        QFETCH(bool, statusRequested);
+        QFETCH(QStringList, claimed);
+        QFETCH(QStringList, asked);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, reports);
+
+        QStringList questions;
+        handler->setSilentTake([&](const QString& reply, bool reportAwaited) {
+            questions << reply + (reportAwaited ? "|1" : "|0");
+            return !reportAwaited && claimed.contains(reply);
+        });
+        handler->StatusRequested = statusRequested;
+        fed->chunks = chunks;
+        for (int i = 0; i < chunks.size(); ++i)
+            handler->CommPort_OnComm();
+
+        QCOMPARE(questions, asked);
+        QCOMPARE(captions, shown);
+        QCOMPARE(presenter->texts(), reports);
+        QCOMPARE(handler->CommBuffer, QString());
+        QCOMPARE(handler->CommBusy, false);
+    }
+
     void splitReplyWaitsForItsDot() {
         fed->chunks = {"v03/10", "/05:OK."};
         handler->CommPort_OnComm();

@@ -67,14 +67,27 @@ private slots:
         QCOMPARE(shown(view), (QStringList{"2026-12-31 07:30:00.000|buzzer|2|##-##|b|sent"}));
         log.append({QDateTime(today, QTime(12, 1)), "aux", 5, "OFF", "C", "sent", {}});
         QCOMPARE(shown(view).size(), 1); // filtered out as it comes
+        // The warnings about the circuit and the clock have a table of their own.
+        log.append({QDateTime(today, QTime(12, 2)),
+                    "health",
+                    0,
+                    "heartbeat",
+                    {},
+                    "not answering",
+                    "no reply to the status query within 5 s"});
+        view.findChild<QComboBox*>("HistoryTableFilter")->setCurrentText("health");
+        QCOMPARE(shown(view),
+                 (QStringList{"2027-01-03 12:02:00.000|health||heartbeat||not answering"}));
 
         // A week later the old lines have gone with the next one.
         view.findChild<QComboBox*>("HistoryTableFilter")->setCurrentText("All");
         clock.setNow(QDateTime(QDate(2027, 1, 9), QTime(12, 0, 30)));
         log.append({clock.now(), "buzzer", 2, "##-##", "b", "sent", {}});
-        QCOMPARE(shown(view), (QStringList{"2027-01-09 12:00:30.000|buzzer|2|##-##|b|sent",
-                                           "2027-01-03 12:01:00.000|aux|5|OFF|C|sent",
-                                           "2027-01-03 12:00:00.000|manual||AUX On|B|sent"}));
+        QCOMPARE(shown(view),
+                 (QStringList{"2027-01-09 12:00:30.000|buzzer|2|##-##|b|sent",
+                              "2027-01-03 12:02:00.000|health||heartbeat||not answering",
+                              "2027-01-03 12:01:00.000|aux|5|OFF|C|sent",
+                              "2027-01-03 12:00:00.000|manual||AUX On|B|sent"}));
     }
 
     // "Not sent only" hides the outcomes of a normal day and shows every other.

@@ -6,6 +6,8 @@
 #include "schedule/TablePublisher.h"
 #include "scheduler/DispatchEngine.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMutex>
 #include <QTemporaryDir>
 #include <QThread>
@@ -34,6 +36,20 @@ class TestDispatchEngine : public QObject {
         }
     };
 
+    // The clock's synchronisation as the test sets it.
+    struct ScriptedClock final : ClockSyncSource {
+        explicit ScriptedClock(std::shared_ptr<ClockSyncReading> state) : state(std::move(state)) {}
+        ClockSyncReading read() override { return *state; }
+        std::shared_ptr<ClockSyncReading> state;
+    };
+
+    // What the window would be told, received in the test's thread.
+    struct Told {
+        QStringList captions;
+        QStringList boxes;
+        QStringList health; // the Display text of each health notice, or "-" + the one withdrawn
+    };
+
     QTemporaryDir data;
     std::unique_ptr<qm::TestClock> clock;
     std::unique_ptr<PseudoTerminal> line;
@@ -56,13 +72,62 @@ class TestDispatchEngine : public QObject {
     }
     void moveBy(int ms) { moveTo(clock->now().addMSecs(ms)); }
 
-    void startEngine(const QDateTime& start, bool withPort = true) {
+    void record(Told& told) {
+        connect(&engine->replies(), &ReplyHandler::displayCaption, this,
+                [&told](const QString& text) { told.captions << text; });
+        connect(&engine->replies(), &ReplyHandler::boxRequested, this,
+                [&told](const QString& text, bool) { told.boxes << text; });
+        connect(engine.get(), &DispatchEngine::healthNoticed, this,
+                [&told](const HealthNotice& notice) {
+                    told.health << (notice.display.isEmpty() ? "-" + notice.withdraws
+                                                             : notice.display);
+                });
+    }
+    // The status queries written so far, with the clock's reading at each.
+    QStringList queries() {
+        return written.taken().filter(QRegularExpression(QStringLiteral(" A$")));
+    }
+    bool awaitingReply() {
+        bool awaiting = false;
+        onEngine([&] { awaiting = engine->circuitHeartbeat().awaitingReply(); });
+        return awaiting;
+    }
+    // The history's health lines, as the file holds them.
+    QStringList healthLines() {
+        QFile file(data.filePath(QStringLiteral("history/%1.csv")
+                                     .arg(clock->now().toString(QStringLiteral("yyyy-MM")))));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        return QString::fromUtf8(file.readAll())
+            .split(QLatin1Char('\n'))
+            .filter(QStringLiteral(",health,"));
+    }
+    // Moves the clock on by `stepMs` until `until`; every status query written on the
+    // way is answered at once, as a working circuit answers it.
+    void runAnswering(const QDateTime& until, int stepMs = 5000) {
+        while (clock->now() < until) {
+            const qsizetype asked = queries().size();
+            moveBy(stepMs);
+            if (queries().size() > asked) {
+                QVERIFY(line->send("v03/10/05:OK."));
+                QTRY_VERIFY(!awaitingReply());
+            }
+        }
+    }
+
+    void startEngine(const QDateTime& start, bool withPort = true, int heartbeatMinutes = 0,
+                     std::shared_ptr<ClockSyncReading> clockState = {}) {
         clock = std::make_unique<qm::TestClock>(start);
         clock->holdSteps();
         qm::setClock(clock.get());
         EngineSettings settings;
         settings.historyFolder = data.filePath(QStringLiteral("history"));
         settings.ledgerPath = data.filePath(QStringLiteral("dispatch-ledger.json"));
+        settings.heartbeatMinutes = heartbeatMinutes;
+        if (clockState)
+            settings.clockSyncSource = [clockState] {
+                return std::make_unique<ScriptedClock>(clockState);
+            };
         engine = std::make_unique<DispatchEngine>(settings);
         if (withPort) {
             line = std::make_unique<PseudoTerminal>();
@@ -87,6 +152,9 @@ private slots:
         line.reset();
         qm::setClock(nullptr);
         written.letters.clear();
+        // Each test keeps its own history.
+        QDir(data.filePath(QStringLiteral("history"))).removeRecursively();
+        QFile::remove(data.filePath(QStringLiteral("dispatch-ledger.json")));
     }
 
     void simulatedDayWithTablesPublishedEverySecond() {
@@ -172,6 +240,241 @@ private slots:
         QCOMPARE(captions, QStringList{"v03/10/05:OK"}); // "OK" waits for the box
         onEngine([this] { engine->replies().boxClosed(); });
         QTRY_COMPARE(captions, (QStringList{"v03/10/05:OK", "OK"}));
+    }
+
+    // A circuit that answers the heartbeat changes nothing the operator sees: no
+    // Display text, no box, no history line; the next query comes an interval after
+    // the answer.
+    void answeringCircuitShowsNothing() {
+        startEngine(QDateTime(QDate(2026, 12, 14), QTime(7, 0)), true, 1);
+        Told told;
+        record(told);
+        moveTo(QDateTime(QDate(2026, 12, 14), QTime(7, 0, 59)));
+        QVERIFY(queries().isEmpty());
+        moveTo(QDateTime(QDate(2026, 12, 14), QTime(7, 1)));
+        QCOMPARE(line->readExactly(1), QByteArray("A"));
+        QVERIFY(line->send("v03/10/05:OK."));
+        QTRY_COMPARE(engine->health().state().circuit, CircuitAnswer::Answering);
+        QVERIFY(!awaitingReply());
+        moveTo(QDateTime(QDate(2026, 12, 14), QTime(7, 1, 59)));
+        QCOMPARE(queries(), QStringList{"07:01:00.000 A"});
+        moveTo(QDateTime(QDate(2026, 12, 14), QTime(7, 2)));
+        QCOMPARE(queries(), (QStringList{"07:01:00.000 A", "07:02:00.000 A"}));
+        QCoreApplication::processEvents();
+        QVERIFY(told.captions.isEmpty());
+        QVERIFY(told.boxes.isEmpty());
+        QVERIFY(told.health.isEmpty());
+        QVERIFY(healthLines().isEmpty());
+        QCOMPARE(health::statusText(engine->health().state()),
+                 QStringLiteral("Next buzzer none; next aux none; circuit answering"));
+    }
+
+    // No answer within 5 s: "CIRCUIT NOT ANSWERING" once, with its journal warning
+    // and history line; the query again a minute on; the answer to it brings
+    // "CIRCUIT ANSWERING AGAIN", taken as silently as any answer to the heartbeat.
+    void circuitThatStopsAnsweringIsToldAndAskedAgain() {
+        startEngine(QDateTime(QDate(2026, 12, 14), QTime(7, 0)), true, 1);
+        Told told;
+        record(told);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("circuit not answering: no reply"));
+        moveTo(QDateTime(QDate(2026, 12, 14), QTime(7, 1)));
+        QCOMPARE(line->readExactly(1), QByteArray("A"));
+        QTRY_COMPARE_WITH_TIMEOUT(told.health, QStringList{"CIRCUIT NOT ANSWERING"}, 15000);
+        QCOMPARE(healthLines(),
+                 QStringList{"2026-12-14 07:01:00.000,health,0,heartbeat,,not answering,"
+                             "no reply to the status query within 5 s"});
+        QCOMPARE(engine->health().state().circuit, CircuitAnswer::NotAnswering);
+        QVERIFY(health::statusText(engine->health().state()).endsWith("CIRCUIT NOT ANSWERING"));
+
+        moveTo(QDateTime(QDate(2026, 12, 14), QTime(7, 1, 59)));
+        QCOMPARE(queries().size(), 1);
+        moveTo(QDateTime(QDate(2026, 12, 14), QTime(7, 2)));
+        QCOMPARE(line->readExactly(1), QByteArray("A"));
+        QVERIFY(line->send("v03/10/05:OK."));
+        QTRY_COMPARE(told.health,
+                     (QStringList{"CIRCUIT NOT ANSWERING", "CIRCUIT ANSWERING AGAIN"}));
+        QCOMPARE(healthLines().size(), 2);
+        QCOMPARE(healthLines().last(),
+                 QStringLiteral("2026-12-14 07:02:00.000,health,0,heartbeat,,answering,"
+                                "not answering since 2026-12-14 07:01:00"));
+        QCOMPARE(engine->health().state().circuit, CircuitAnswer::Answering);
+        QCoreApplication::processEvents();
+        QVERIFY(told.captions.isEmpty());
+        QVERIFY(told.boxes.isEmpty());
+    }
+
+    // The operator's own status request while a heartbeat query waits for its answer
+    // is handled as ever: its answer is shown, and HW Status gets its report box.
+    void operatorsStatusRequestWhileAQueryWaits_data() {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<int>("reportBoxes");
+        QTest::newRow("HW Status") << "HW Status" << 1;
+        QTest::newRow("double-click") << "double-click" << 0;
+        QTest::newRow("custom command A") << "Cmd" << 0;
+    }
+    void operatorsStatusRequestWhileAQueryWaits() {
+        QFETCH(QString, request);
+        QFETCH(int, reportBoxes);
+        startEngine(QDateTime(QDate(2026, 12, 14), QTime(7, 0)), true, 1);
+        Told told;
+        record(told);
+        moveTo(QDateTime(QDate(2026, 12, 14), QTime(7, 1)));
+        QCOMPARE(line->readExactly(1), QByteArray("A"));
+        onEngine([&] {
+            if (request == "HW Status")
+                engine->controls().hardwareStatus();
+            else if (request == "double-click")
+                engine->askStatus();
+            else
+                engine->controls().customCommand(QStringLiteral("A"));
+        });
+        QCOMPARE(line->readExactly(1), QByteArray("A"));
+        // The circuit answers both queries; the first answer is the operator's now.
+        QVERIFY(line->send("v03/10/05:OK.v03/10/05:OK."));
+        QTRY_COMPARE(told.captions.size(), reportBoxes ? 1 : 2);
+        QCOMPARE(told.captions.first(), QStringLiteral("v03/10/05:OK"));
+        QCOMPARE(told.boxes.size(), reportBoxes);
+        if (reportBoxes) {
+            QVERIFY(told.boxes.first().contains("Hardware OK"));
+            onEngine([this] { engine->replies().boxClosed(); });
+            QTRY_COMPARE(told.captions.size(), 2);
+        }
+        QVERIFY(!awaitingReply());
+        QCOMPARE(engine->health().state().circuit, CircuitAnswer::Answering);
+        QVERIFY(told.health.isEmpty());
+    }
+
+    // The heartbeat keeps out of the way of the schedule: never within a minute of a
+    // due item, never during a relay sequence nor within 5 s of another letter; it
+    // asks before and after.
+    void heartbeatNeverNearADueItem_data() {
+        QTest::addColumn<QString>("buzzerAt");
+        QTest::addColumn<QString>("auxAt");
+        QTest::addColumn<QString>("auxAction");
+        QTest::addColumn<QTime>("auxPatternPressedAt"); // AUX A, invalid: none
+        QTest::newRow("buzzer item") << "07:05"
+                                     << ""
+                                     << "" << QTime();
+        QTest::newRow("aux item") << ""
+                                  << "07:05"
+                                  << "ON" << QTime();
+        QTest::newRow("aux sequence") << ""
+                                      << "07:05"
+                                      << "ALB" << QTime();
+        QTest::newRow("both at one minute") << "07:05"
+                                            << "07:05"
+                                            << "OFF" << QTime();
+        QTest::newRow("a button's relay pattern") << ""
+                                                  << ""
+                                                  << "" << QTime(7, 2, 55);
+    }
+    void heartbeatNeverNearADueItem() {
+        QFETCH(QString, buzzerAt);
+        QFETCH(QString, auxAt);
+        QFETCH(QString, auxAction);
+        QFETCH(QTime, auxPatternPressedAt);
+        const QDate day(2026, 12, 14);
+        startEngine(QDateTime(day, QTime(7, 0)), true, 1);
+        auto buzzer = makeScheduleTable();
+        auto aux = makeScheduleTable();
+        if (!buzzerAt.isEmpty())
+            putItem(*buzzer, 1, buzzerAt, QStringLiteral("#####"));
+        if (!auxAt.isEmpty())
+            putItem(*aux, 1, auxAt, auxAction);
+        onEngine([&, b = buzzer->table(), a = aux->table()] {
+            engine->takeTable(ScheduleKind::Buzzer, b);
+            engine->takeTable(ScheduleKind::Aux, a);
+            engine->activate();
+        });
+        if (auxPatternPressedAt.isValid()) {
+            runAnswering(QDateTime(day, auxPatternPressedAt));
+            onEngine([this] { engine->controls().auxPatternA(); });
+        }
+        runAnswering(QDateTime(day, QTime(7, 9)));
+
+        const QStringList all = written.taken();
+        const auto timeOf = [&](const QString& entry) {
+            return QDateTime(day,
+                             QTime::fromString(entry.left(12), QStringLiteral("HH:mm:ss.zzz")));
+        };
+        QStringList items;
+        if (!buzzerAt.isEmpty())
+            items << buzzerAt;
+        if (!auxAt.isEmpty())
+            items << auxAt;
+        qsizetype firstLetter = -1;
+        qsizetype lastLetter = -1;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (all[i].endsWith(" A"))
+                continue;
+            if (firstLetter < 0)
+                firstLetter = i;
+            lastLetter = i;
+        }
+        QVERIFY(firstLetter >= 0); // the schedule or the button wrote its letters
+        bool askedBefore = false;
+        bool askedAfter = false;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (!all[i].endsWith(" A"))
+                continue;
+            const QDateTime asked = timeOf(all[i]);
+            QVERIFY2(!CircuitHeartbeat::itemDueNearby(asked, items), qPrintable(all[i]));
+            QVERIFY2(i < firstLetter || i > lastLetter, qPrintable(all.join(", ")));
+            QVERIFY2(timeOf(all[lastLetter]).msecsTo(asked) >= 5000 || i < firstLetter,
+                     qPrintable(all.join(", ")));
+            askedBefore = askedBefore || i < firstLetter;
+            askedAfter = askedAfter || i > lastLetter;
+        }
+        QVERIFY(askedBefore);
+        QVERIFY(askedAfter);
+    }
+
+    // The clock's warning through the engine: Display, the history line, the board.
+    void clockWarningReachesDisplayHistoryAndBoard() {
+        auto state = std::make_shared<ClockSyncReading>();
+        state->sync = ClockSync::NotSynchronised;
+        state->uptimeMs = 20 * 60 * 1000;
+        startEngine(QDateTime(QDate(2026, 12, 14), QTime(7, 0)), true, 0, state);
+        Told told;
+        record(told);
+        onEngine([this] { engine->clockWatch().check(); });
+        *state = {ClockSync::NotSynchronised, 250000, 25 * 60 * 1000, 5 * 60 * 1000, 5 * 60 * 1000};
+        clock->setNow(QDateTime(QDate(2026, 12, 14), QTime(7, 5)));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("clock not synchronised"));
+        onEngine([this] { engine->clockWatch().check(); });
+        QTRY_COMPARE(told.health, QStringList{"CLOCK NOT SYNCHRONISED"});
+        QCOMPARE(engine->health().state().clock, ClockSync::NotSynchronised);
+        QCOMPARE(healthLines(),
+                 QStringList{"2026-12-14 07:05:00.000,health,0,clock,,not synchronised,"
+                             "unsynchronised for 5 min; estimated error 0.250 s"});
+
+        *state = {ClockSync::Synchronised, 1000, 26 * 60 * 1000, 6 * 60 * 1000, 6 * 60 * 1000};
+        clock->setNow(QDateTime(QDate(2026, 12, 14), QTime(7, 6)));
+        onEngine([this] { engine->clockWatch().check(); });
+        QTRY_COMPARE(told.health,
+                     (QStringList{"CLOCK NOT SYNCHRONISED", "-CLOCK NOT SYNCHRONISED"}));
+        QCOMPARE(engine->health().state().clock, ClockSync::Synchronised);
+        QCOMPARE(healthLines().size(), 2);
+        QVERIFY(healthLines().last().startsWith(
+            "2026-12-14 07:06:00.000,health,0,clock,,synchronised,"));
+    }
+
+    // systemd's watchdog is told only while the dispatch runs with its minute timer.
+    void watchdogVouchesOnlyForARunningDispatch() {
+        startEngine(QDateTime(QDate(2026, 12, 14), QTime(7, 0)), false);
+        bool alive = true;
+        onEngine([&] { alive = engine->dispatchAlive(); });
+        QVERIFY(!alive); // not running yet
+        onEngine([&] {
+            engine->run();
+            alive = engine->dispatchAlive();
+        });
+        QVERIFY(alive);
+        onEngine([&] {
+            engine->scheduler().stopMinuteTimer();
+            alive = engine->dispatchAlive();
+        });
+        QVERIFY(!alive);
     }
 
     void quitDuringASequenceLetsItFinish() {

@@ -1,11 +1,14 @@
 // quellmark-circuit: a stand-in for the alarm circuit on a pseudo-terminal.
 // Platform file: POSIX (posix_openpt, termios, poll, signals).
 //
-//   quellmark-circuit [--firmware TEXT] [--link PATH]
+//   quellmark-circuit [--firmware TEXT] [--link PATH] [--silent]
 //
 // Prints the device path of its end of the line on the first line of standard
 // output, then one line per command letter received: time, letter, meaning. The
-// status query "A" is answered with the firmware version and ".".
+// status query "A" is answered with the firmware version and ".". SIGUSR1 makes it
+// stop answering and acting on letters, as a circuit powered off or hung (the line
+// stays up, as a USB adaptor's does); SIGUSR2 makes it answer again. --silent starts
+// it not answering.
 
 #include "CircuitFirmware.h"
 
@@ -25,18 +28,28 @@
 namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t answering = 1;
 
 void onStopSignal(int) {
     stopRequested = 1;
 }
 
+void onSilenceSignal(int) {
+    answering = 0;
+}
+
+void onAnswerSignal(int) {
+    answering = 1;
+}
+
 struct Options {
     std::string firmware = "v03/10/05:OK";
     std::string link;
+    bool silent = false;
 };
 
 [[noreturn]] void usage(const char* program) {
-    std::fprintf(stderr, "usage: %s [--firmware TEXT] [--link PATH]\n", program);
+    std::fprintf(stderr, "usage: %s [--firmware TEXT] [--link PATH] [--silent]\n", program);
     std::exit(2);
 }
 
@@ -44,7 +57,9 @@ Options readOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--firmware" || arg == "--link") && i + 1 < argc) {
+        if (arg == "--silent") {
+            options.silent = true;
+        } else if ((arg == "--firmware" || arg == "--link") && i + 1 < argc) {
             (arg == "--firmware" ? options.firmware : options.link) = argv[++i];
         } else {
             usage(argv[0]);
@@ -139,13 +154,28 @@ int main(int argc, char** argv) {
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    action.sa_handler = onSilenceSignal;
+    sigaction(SIGUSR1, &action, nullptr);
+    action.sa_handler = onAnswerSignal;
+    sigaction(SIGUSR2, &action, nullptr);
+    if (options.silent)
+        answering = 0;
     std::signal(SIGPIPE, SIG_IGN);
 
     std::printf("%s\n", device.c_str());
     std::printf("%s  circuit ready, firmware %s\n", timestamp().c_str(), options.firmware.c_str());
+    bool answered = answering;
+    if (!answered)
+        std::printf("%s  circuit stops answering\n", timestamp().c_str());
     std::fflush(stdout);
 
     while (!stopRequested) {
+        if (answered != bool(answering)) {
+            answered = answering;
+            std::printf("%s  %s\n", timestamp().c_str(),
+                        answered ? "circuit answers again" : "circuit stops answering");
+            std::fflush(stdout);
+        }
         pollfd in{master, POLLIN, 0};
         const int ready = poll(&in, 1, 200);
         if (ready <= 0 || !(in.revents & POLLIN))
@@ -156,10 +186,10 @@ int main(int argc, char** argv) {
             continue;
         for (ssize_t i = 0; i < count; ++i) {
             const char letter = received[i];
-            if (letter == 'A')
+            if (letter == 'A' && answered)
                 writeAll(master, firmware.statusReply());
             std::printf("%s  %s  %s\n", timestamp().c_str(), shown(letter).c_str(),
-                        firmware.meaningOf(letter).c_str());
+                        answered ? firmware.meaningOf(letter).c_str() : "ignored: not answering");
             std::fflush(stdout);
         }
     }
