@@ -9,6 +9,7 @@
 #include "FuzzCheck.h"
 
 #include "common/EventPump.h"
+#include "common/ReplyBox.h"
 #include "hardware/ReplyHandler.h"
 #include "hardware/ReplySource.h"
 
@@ -65,6 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qm::ScopedPresenter presenterInstalled(presenter);
     ReplyHandler handler(source);
     handler.StatusRequested = statusRequested;
+    // The boxes it asks for, shown as the window shows them and answered at once.
+    QObject::connect(&handler, &ReplyHandler::boxRequested,
+                     [&handler](const QString& text, bool warning) {
+                         qm::showReplyBox(text, warning);
+                         handler.boxClosed();
+                     });
     QStringList captions;
     QObject::connect(&handler, &ReplyHandler::displayCaption, [&](const QString& caption) {
         FUZZ_CHECK(!caption.contains(QLatin1Char('.')));
