@@ -234,6 +234,11 @@ void DispatchEngine::stopAndMoveTo(QThread* home) {
     dispatch.stopMinuteTimer();
     clockHealth.stop();
     notifier.stopWatchdog();
+    // Every other timer of the parts too (the heartbeat's reply wait, the link's
+    // checks): nothing runs any more, and a timer moved while active is re-registered
+    // through a call queued to the new thread, which may never come.
+    for (QTimer* timer : findChildren<QTimer*>())
+        timer->stop();
     if (home && home != thread())
         moveToThread(home);
 }
