@@ -130,8 +130,10 @@ export QT_QPA_PLATFORM=xcb
 export QT_LOGGING_RULES="quellmark.*=true"
 export XDG_RUNTIME_DIR="$E2E_TMP/xdg"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-# The application data folder (the history) is the test's own too.
+# The application data folder (the history) and the user's settings are the test's
+# own too.
 export XDG_DATA_HOME="$E2E_TMP/data"
+export XDG_CONFIG_HOME="$E2E_TMP/config"
 export QUELLMARK_DRIVE_C="$E2E_TMP/drive_c"
 mkdir -p "$QUELLMARK_DRIVE_C/QUELMARK"
 # The computer's clock counts as synchronised, whatever this machine's says: a test

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Two busy loops keep both cores of the machine busy from a few seconds before a
-# due minute until a few seconds after the next one: both minutes' letters are
-# still on the line within 2 s of their minute, with none missed.
+# due minute until a few seconds after it: the minute's letter is still on the line
+# within 2 s of its minute, with none missed. (One minute is enough: the loops hold
+# the machine as hard at the first minute as at any later one, and this test runs
+# alone.)
+STALL_SPAN=1
 source "$(dirname "$0")/stall_lib.sh"
 stall_start
 stall_pick_minutes

@@ -1,8 +1,9 @@
 # Shared parts of the stall tests, on top of lib.sh and fault_lib.sh: the built
 # program on the real clock (no libfaketime) under its own Xvfb with the virtual
-# circuit, a buzzer table with one item a minute for the next minutes, two due
-# minutes picked once the program is up, and the check that every letter was on
-# the line within STALL_LIMIT_MS of its minute with no minute missed.
+# circuit, a buzzer table with one item a minute for the next minutes, the stall's
+# due minutes (STALL_SPAN in a row, two unless the test sets fewer) picked once the
+# program is up, and the check that every letter was on the line within
+# STALL_LIMIT_MS of its minute with no minute missed.
 #
 # Item k is "k SEC", so its letter names its minute (d for the first, e for the
 # second, ...): a letter held back past the next minute is still told apart from
@@ -11,9 +12,10 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/fault_lib.sh"
 export QT_FONT_DPI=96 # the window's points: 15 twips a pixel
 STALL_LIMIT_MS=${STALL_LIMIT_MS:-2000}
-STALL_ITEMS=4 # items for four minutes in a row from the start
-STALL_LEAD=5  # a stall begins this many seconds before the first due minute and
-# ends as long after the second
+STALL_SPAN=${STALL_SPAN:-2} # due minutes the stall spans
+STALL_ITEMS=4                # items for four minutes in a row from the start
+STALL_LEAD=5                 # a stall begins this many seconds before its first due
+# minute and ends as long after its last
 STALL_WAKE=() # processes stopped by a test, woken on any exit
 STALL_LOG="$E2E_TMP/program.log"
 STALL_CIRCUIT="$E2E_TMP/circuit.log"
@@ -77,39 +79,47 @@ stall_start() {
     wait_for_log "$STALL_LOG" "opened port 1" 30 || fail "the program did not open its port"
 }
 
-# stall_pick_minutes: the first two due minutes at least 10 s ahead (the program is
-# up). Sets STALL_FIRST and STALL_SECOND (item numbers), STALL_FROM_MS and
-# STALL_UNTIL_MS (the stall: STALL_LEAD s before the first to as long after the
-# second).
+# stall_pick_minutes: the first STALL_SPAN due minutes in a row of which the first
+# is at least 10 s ahead (the program is up). Sets STALL_FIRST and STALL_LAST (item
+# numbers), STALL_FROM_MS and STALL_UNTIL_MS (the stall: STALL_LEAD s before the
+# first to as long after the last).
 stall_pick_minutes() {
-    local k now
+    local k now names=()
     now=$(date +%s)
     STALL_FIRST=""
-    for k in $(seq 1 $((STALL_ITEMS - 1))); do
+    for k in $(seq 1 $((STALL_ITEMS - STALL_SPAN + 1))); do
         if [ $((STALL_MINUTE[k] - now)) -ge 10 ]; then
             STALL_FIRST=$k
             break
         fi
     done
-    [ -n "$STALL_FIRST" ] || fail "the program took too long to start: no two due minutes left"
-    STALL_SECOND=$((STALL_FIRST + 1))
+    [ -n "$STALL_FIRST" ] || fail "the program took too long to start: no due minutes left"
+    STALL_LAST=$((STALL_FIRST + STALL_SPAN - 1))
     STALL_FROM_MS=$(((STALL_MINUTE[STALL_FIRST] - STALL_LEAD) * 1000))
-    STALL_UNTIL_MS=$(((STALL_MINUTE[STALL_SECOND] + STALL_LEAD) * 1000))
-    echo "due minutes $(clock_of "${STALL_MINUTE[STALL_FIRST]}") ('$(letter_of "$STALL_FIRST")')" \
-        "and $(clock_of "${STALL_MINUTE[STALL_SECOND]}") ('$(letter_of "$STALL_SECOND")');" \
+    STALL_UNTIL_MS=$(((STALL_MINUTE[STALL_LAST] + STALL_LEAD) * 1000))
+    for k in $(seq "$STALL_FIRST" "$STALL_LAST"); do
+        names+=("$(clock_of "${STALL_MINUTE[k]}") ('$(letter_of "$k")')")
+    done
+    echo "due minutes ${names[*]};" \
         "the stall runs from $(clock_of $((STALL_FROM_MS / 1000))) to $(clock_of $((STALL_UNTIL_MS / 1000)))"
 }
 
-# stall_check: waits (up to 10 s after the stall) for the letters of the two due
-# minutes, prints the lateness of every letter of the schedule on the line (read by
-# the circuit, and left the program by its own log), and fails when one of the two
-# is missing, when any letter came later than STALL_LIMIT_MS after its minute, or
+stalled_item() { [ "$1" -ge "$STALL_FIRST" ] && [ "$1" -le "$STALL_LAST" ]; } # <k>
+
+# stall_check: waits (up to 10 s after the stall) for the letters of the stall's
+# due minutes, prints the lateness of every letter of the schedule on the line
+# (read by the circuit, and left the program by its own log), and fails when one of
+# the stall's letters is missing, when any letter came later than STALL_LIMIT_MS after its minute, or
 # when the journal has a missed minute.
 stall_check() {
     local k letter line read_ms left_ms due_ms late problems=()
+    local all_there
     for _ in $(seq 1 150); do
-        grep -qF "  '$(letter_of "$STALL_SECOND")'  " "$STALL_CIRCUIT" &&
-            grep -qF "  '$(letter_of "$STALL_FIRST")'  " "$STALL_CIRCUIT" && break
+        all_there=yes
+        for k in $(seq "$STALL_FIRST" "$STALL_LAST"); do
+            grep -qF "  '$(letter_of "$k")'  " "$STALL_CIRCUIT" || all_there=""
+        done
+        [ -n "$all_there" ] && break
         [ "$(now_ms)" -gt $((STALL_UNTIL_MS + 10000)) ] && break
         sleep 0.2
     done
@@ -119,7 +129,7 @@ stall_check() {
         due_ms=$((STALL_MINUTE[k] * 1000))
         line=$(grep -m1 -F "  '$letter'  " "$STALL_CIRCUIT" || true)
         if [ -z "$line" ]; then
-            if [ "$k" -eq "$STALL_FIRST" ] || [ "$k" -eq "$STALL_SECOND" ]; then
+            if stalled_item "$k"; then
                 echo "letter '$letter' due $(clock_of "${STALL_MINUTE[k]}"): not on the line"
                 problems+=("'$letter' not on the line")
             fi
