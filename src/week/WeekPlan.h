@@ -72,6 +72,7 @@ struct WeekPlan {
     // side when that is narrower.
     int firstHour = 0;
     int lastHour = 24;
+    bool operator==(const WeekPlan&) const = default;
 };
 
 // The week holding `day`. An item falling on its table's holiday is held back: its

@@ -226,20 +226,30 @@ void WeekScene::layOutTexts(QPaintDevice* device) {
             break;
     }
     const QColor hourColour = options.forPrint ? Qt::black : QColor(90, 90, 90);
-    for (int hour = plan.firstHour; hour <= plan.lastHour; hour += step) {
+    QList<int> labelled;
+    for (int hour = plan.firstHour; hour <= plan.lastHour; hour += step)
+        labelled.append(hour);
+    if (labelled.last() != plan.lastHour)
+        labelled.append(plan.lastHour);
+    QList<Text> numbers;
+    for (const int hour : std::as_const(labelled)) {
         const qreal at = y(hour * 60);
         qreal top = at - hourHeight / 2;
         if (hour == plan.firstHour)
             top = at;
-        else if (hour + step > plan.lastHour && at + hourHeight / 2 > daysArea.bottom())
+        else if (hour == plan.lastHour)
             top = at - hourHeight;
         top = std::clamp(top, whole.top(), daysArea.bottom() - hourHeight);
         const QRectF rect(whole.left(), top, hourColumn - 4 * px, hourHeight);
-        if (!drawnTexts.isEmpty() && drawnTexts.last().role == TextRole::HourNumber &&
-            drawnTexts.last().rect.intersects(rect))
+        // The last hour always shows: the one before it gives way.
+        while (!numbers.isEmpty() && numbers.last().rect.intersects(rect) &&
+               hour == plan.lastHour && numbers.size() > 1)
+            numbers.removeLast();
+        if (!numbers.isEmpty() && numbers.last().rect.intersects(rect))
             continue;
-        drawnTexts.append({TextRole::HourNumber, rect, timeText(hour * 60), hourColour});
+        numbers.append({TextRole::HourNumber, rect, timeText(hour * 60), hourColour});
     }
+    drawnTexts.append(numbers);
     // A holiday's description at the top of its lane, in as many lines as it needs
     // (on the screen three at most, the last with "…" when it is longer).
     for (const WeekPlan::Holiday& holiday : plan.holidays) {
