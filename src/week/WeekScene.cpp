@@ -54,7 +54,15 @@ QStringList wrapWords(const QString& text, qreal width, int maxLines, bool elide
     QStringList lines;
     QString line;
     const QStringList words = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString& word : words) {
+    for (qsizetype w = 0; w < words.size(); ++w) {
+        const QString& word = words.at(w);
+        if (elide && measure(word) > width) {
+            // A word wider than a line: the rest of the text in one shortened line.
+            if (!line.isEmpty())
+                lines.append(line);
+            line = words.mid(w).join(QLatin1Char(' '));
+            break;
+        }
         const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
         if (measure(longer) <= width) {
             line = longer;

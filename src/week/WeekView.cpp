@@ -45,12 +45,22 @@ void WeekView::tick() {
 
 void WeekView::resizeEvent(QResizeEvent* event) {
     WeekPicture::resizeEvent(event);
+    placeLargerButton();
+}
+
+void WeekView::paintEvent(QPaintEvent* event) {
+    placeLargerButton(); // the corner follows the type, which follows the size and font
+    WeekPicture::paintEvent(event);
+}
+
+void WeekView::placeLargerButton() {
     // In the corner above the hour numbers, where the picture draws nothing.
     const WeekScene& laid = scene();
     const QRectF corner(laid.area().topLeft(),
                         QPointF(laid.days().left() - 1, laid.days().top() - 1));
     const int side = std::max(12, int(std::min(corner.width(), corner.height())));
-    largerButton->setGeometry(int(corner.left()), int(corner.top()), side, side);
+    largerButton->setFixedSize(side, side);
+    largerButton->move(int(corner.left()), int(corner.top()));
     largerButton->setIconSize(QSize(side - 4, side - 4));
 }
 

@@ -34,9 +34,11 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void tick();
+    void placeLargerButton();
 
     QPointer<const SpreadModel> buzzer;
     QPointer<const SpreadModel> aux;
