@@ -44,19 +44,14 @@ shot() {
 shot main-window.png 1 C:
 shot panel-mode.png 1 C: PANEL
 
-# The Week tab, with a buzzer-only stocktaking day on Friday for the shading.
-holidays="$QUELLMARK_DRIVE_C/QUELMARK/HOLIDAY.DAT"
-printf '%s\r\n' "FROM,TO,YEARLY,BUZZER,AUX,DESCRIPTION" \
-    "2026-12-18,,0,1,0,Stocktaking" >"$holidays"
-SHOT_BEFORE="xdotool mousemove --window \$win ${WEEK_TAB_X:-279} ${TABS_Y:-97} click 1"
-shot week-tab.png 1 C:
-rm -f "$holidays"
-
 # The History tab, after the 08:30 buzzer item went out to the virtual circuit.
 SHOT_TIME="2026-12-14 08:29:57" SHOT_WAIT=6 \
     SHOT_BEFORE="xdotool mousemove --window \$win ${HISTORY_TAB_X:-340} ${TABS_Y:-97} click 1" \
     shot history-tab.png 1 C:
 
-# The Calendar tab with a day run as a Saturday, and the Week tab on that week.
+# The Calendar tab with a day run as a Saturday, and the Week tab on that week; the
+# Week tab before Christmas, its larger view, and its printed page from the PDF.
 "$build/tests/app/calendar-shots" demo/QUELMARK "$out"
-echo "wrote docs/images/calendar-tab.png docs/images/week-run-as.png"
+pdftoppm -png -r 60 -singlefile "$out/week-print.pdf" "$out/week-print"
+rm -f "$out/week-print.pdf"
+echo "wrote docs/images/calendar-tab.png week-run-as.png week-tab.png week-larger.png week-print.png"

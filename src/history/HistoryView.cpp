@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -43,6 +44,8 @@ HistoryView::HistoryView(HistoryLog& log, QWidget* parent) : QWidget(parent), lo
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->verticalHeader()->hide();
     list->setWordWrap(false);
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fitRowsToFont();
     list->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     list->horizontalHeader()->setStretchLastSection(true);
 
@@ -63,6 +66,19 @@ HistoryView::HistoryView(HistoryLog& log, QWidget* parent) : QWidget(parent), lo
     connect(&log, &HistoryLog::writingChanged, this, &HistoryView::showWriting);
     showWriting(log.writing());
     reload();
+}
+
+void HistoryView::fitRowsToFont() {
+    // One line of text a row, so that the tab shows as many lines as its height allows.
+    const int height = QFontMetrics(list->font()).height() + 4;
+    list->verticalHeader()->setMinimumSectionSize(height);
+    list->verticalHeader()->setDefaultSectionSize(height);
+}
+
+void HistoryView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        fitRowsToFont();
+    QWidget::changeEvent(event);
 }
 
 void HistoryView::reload() {

@@ -26,7 +26,11 @@ public:
     // Reads the last seven days from the history files again.
     void reload();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void fitRowsToFont();
     bool shows(const HistoryEntry& entry) const;
     void showEntries();
     void insertRow(int at, const HistoryEntry& entry);

@@ -47,15 +47,17 @@ WeekPlan planWeek(const QDate& day, const SpreadTable& buzzer, const SpreadTable
                     earliest = std::min(earliest, minute);
                     latest = std::max(latest, minute);
                     const QString held = heldAction(kind, j.due.action);
-                    // A mark for what puts letters on the line, also on a holiday (the
-                    // day is shaded) and beside the row it gives way to; an aux item
-                    // that switches the relay draws its bar instead.
-                    if (!itemLetters(kind, held).isEmpty() &&
-                        (kind == ScheduleKind::Buzzer || !isRelaySwitch(held))) {
-                        const QString label =
-                            (kind == ScheduleKind::Buzzer ? j.due.action : held).trimmed();
-                        plan.marks.append({d, minute, kind, j.due.row, label, j.tickedRank});
-                    }
+                    // A mark for what puts letters on the line, also on a holiday (held
+                    // back) and beside the row it gives way to; an aux item that switches
+                    // the relay is a switch at the end of its bar.
+                    const bool relaySwitch = kind == ScheduleKind::Aux && isRelaySwitch(held);
+                    const QString label =
+                        (kind == ScheduleKind::Buzzer ? j.due.action : held).trimmed();
+                    if (!itemLetters(kind, held).isEmpty())
+                        (relaySwitch ? plan.switches : plan.marks)
+                            .append({d, minute, kind, j.due.row, label, j.tickedRank,
+                                     j.outcome == RowOutcome::Holiday,
+                                     j.due.cells.value(DescriptionCol - 1)});
                     if (kind != ScheduleKind::Aux || j.outcome != RowOutcome::GoesOut)
                         continue;
                     const std::optional<bool> leftOn = relayLeftOn(held);
@@ -75,9 +77,10 @@ WeekPlan planWeek(const QDate& day, const SpreadTable& buzzer, const SpreadTable
             onSince = 0;
         }
     }
-    std::stable_sort(plan.marks.begin(), plan.marks.end(), [](const auto& a, const auto& b) {
-        return std::pair(a.day, a.minute) < std::pair(b.day, b.minute);
-    });
+    for (QList<WeekPlan::Mark>* list : {&plan.marks, &plan.switches})
+        std::stable_sort(list->begin(), list->end(), [](const auto& a, const auto& b) {
+            return std::pair(a.day, a.minute) < std::pair(b.day, b.minute);
+        });
     const bool carried = std::any_of(plan.bars.cbegin(), plan.bars.cend(), [](const auto& bar) {
         return bar.fromMinute == 0 || bar.toMinute == DayMinutes;
     });

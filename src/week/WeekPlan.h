@@ -17,9 +17,8 @@ class SpreadTable;
 // as bars from on to off, carried across days as the relay would be; the plant
 // holidays shade their table's lane, and a day that runs as another weekday tints
 // it and draws its items from that weekday's boxes. Days count 0 (Monday) to 6. Of a
-// table's rows
-// ticked for one day and minute only the first in row order goes out: the others
-// are marks of a higher rank and switch no relay.
+// table's rows ticked for one day and minute only the first in row order goes out:
+// the others are marks of a higher rank and switch no relay.
 struct WeekPlan {
     struct Mark {
         int day = 0;
@@ -30,7 +29,13 @@ struct WeekPlan {
         // Among its table's rows ticked for that day and minute, in row order: 0 is
         // the one that sounds, 1 and on give way to it (and are drawn beside it).
         int sameMinuteRank = 0;
+        // On its table's holiday: it falls due but sends nothing.
+        bool heldBack = false;
+        QString description; // the row's DESCRIPTION
         bool operator==(const Mark&) const = default;
+
+        // Whether the item puts letters on the line at its minute.
+        bool goesOut() const { return !heldBack && sameMinuteRank == 0; }
     };
     struct Bar {
         int day = 0;
@@ -57,6 +62,9 @@ struct WeekPlan {
 
     QDate monday;
     QList<Mark> marks; // by day and minute
+    // The aux items that switch the relay ("ON", "OFF" ...), by day and minute, where
+    // the bars begin and end; held back and giving way as marks are.
+    QList<Mark> switches;
     QList<Bar> bars;
     QList<Holiday> holidays;
     QList<RunsAs> runsAs;
@@ -64,10 +72,11 @@ struct WeekPlan {
     // side when that is narrower.
     int firstHour = 0;
     int lastHour = 24;
+    bool operator==(const WeekPlan&) const = default;
 };
 
 // The week holding `day`. An item falling on its table's holiday is held back: its
-// mark stands on the shaded day, and an aux item there switches nothing. On a day
+// mark stands on the shaded day marked so, and an aux item there switches nothing. On a day
 // that runs as another weekday the items ticked for that weekday stand.
 WeekPlan planWeek(const QDate& day, const SpreadTable& buzzer, const SpreadTable& aux,
                   const SpreadTable* holidays);

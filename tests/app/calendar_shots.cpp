@@ -1,17 +1,23 @@
-// Photographs the plant calendar for the README: the Calendar tab with a row that
-// runs its day as a Saturday, and the Week tab on that week. The real program is
-// started in this process on the demo schedule, with port 1 on a pseudo-terminal,
-// under Qt's offscreen platform, on a clock standing at Monday 2026-12-14 08:14:54;
-// its window is grabbed to PNG.
+// Photographs the plant calendar and the week for the README: the Calendar tab with
+// a row that runs its day as a Saturday, and the Week tab on that week; then, on
+// Tuesday 2026-12-22 10:00, the Week tab before Christmas, its larger view and the
+// week printed to PDF. The real program is started in this process on the demo
+// schedule, with port 1 on a pseudo-terminal, under Qt's offscreen platform, on a
+// clock standing at Monday 2026-12-14 08:14:54; its windows are grabbed to PNG.
 //   calendar-shots <demo QUELMARK folder> <images folder>
-// writes calendar-tab.png and week-run-as.png into the images folder.
+// writes calendar-tab.png, week-run-as.png, week-tab.png, week-larger.png and
+// week-print.pdf (docs/make-screenshots.sh turns the PDF into week-print.png).
 #include "PseudoTerminal.h"
 #include "StartedProgram.h"
 #include "common/Clock.h"
+#include "week/WeekView.h"
+#include "week/WeekWindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -74,7 +80,24 @@ int main(int argc, char** argv) {
     auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("Tabs"));
     if (!tabs)
         return 1;
-    const bool ok = shoot(window, *tabs, 2, images.filePath(QStringLiteral("calendar-tab.png"))) &&
-                    shoot(window, *tabs, 3, images.filePath(QStringLiteral("week-run-as.png")));
+    bool ok = shoot(window, *tabs, 2, images.filePath(QStringLiteral("calendar-tab.png"))) &&
+              shoot(window, *tabs, 3, images.filePath(QStringLiteral("week-run-as.png")));
+
+    // The week before Christmas: today framed, Christmas week shaded.
+    clock.setNow(QDateTime(QDate(2026, 12, 22), QTime(10, 0)));
+    auto* week = window.findChild<WeekView*>(QStringLiteral("Week"));
+    auto* print = window.findChild<QPushButton*>(QStringLiteral("cmdPrint"));
+    if (!ok || !week || !print)
+        return 1;
+    week->refresh();
+    ok = shoot(window, *tabs, 3, images.filePath(QStringLiteral("week-tab.png")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, data.path());
+    week->showLargerView();
+    week->largerView()->resize(1100, 640);
+    QApplication::processEvents();
+    ok = ok && week->largerView()->grab().save(images.filePath(QStringLiteral("week-larger.png")));
+    week->largerView()->close();
+    qputenv("QUELLMARK_PRINT_PDF", images.filePath(QStringLiteral("week-print.pdf")).toLocal8Bit());
+    print->click();
     return ok ? 0 : 1;
 }

@@ -163,6 +163,32 @@ private slots:
 
     // While the history folder cannot be written, the tab says so above the list;
     // the line goes when writing works again.
+    // Each row is one line of the tab's font tall, also after the font changes, so
+    // that a tab of the window's height shows as many lines as fit.
+    void rowsAreOneLineTall() {
+        QTemporaryDir dir;
+        HistoryLog log(dir.path());
+        qm::TestClock clock(QDateTime(QDate(2027, 1, 3), QTime(12, 0)));
+        qm::ScopedClock useClock(clock);
+        for (int minute = 0; minute < 30; ++minute)
+            log.append({clock.now().addSecs(-60 * minute), "buzzer", 1, "#####", "a", "sent", {}});
+        HistoryView view(log);
+        for (const int points : {8, 11}) {
+            view.setFont(QFont(QStringLiteral("Arial"), points));
+            view.resize(575, 220);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            const auto* list = view.findChild<QTableWidget*>("HistoryList");
+            const int line = QFontMetrics(list->font()).height();
+            QVERIFY2(list->rowHeight(0) <= line + 4,
+                     qPrintable(QString::number(list->rowHeight(0))));
+            QVERIFY(list->rowHeight(0) >= line);
+            const int visible = list->rowAt(list->viewport()->height() - 1);
+            QVERIFY2(visible + 1 >= list->viewport()->height() / (line + 4),
+                     qPrintable(QString::number(visible)));
+        }
+    }
+
     void unwritableFolderIsShownAboveTheList() {
         QTemporaryDir dir;
         const QString folder = dir.path() + QStringLiteral("/history");
