@@ -1,5 +1,6 @@
 #include "../print/PdfTools.h"
 #include "../scheduler/SchedulerFixture.h"
+#include "DenseWeek.h"
 #include "app/WeekPrint.h"
 #include "schedule/HolidayCalendar.h"
 #include "week/WeekView.h"
@@ -113,10 +114,7 @@ private slots:
         const auto aux = makeScheduleTable();
         QStringList expected;
         for (int row = 1; row <= 120; ++row) {
-            const int minute = 5 * 60 + row * 7;
-            const QString time = QStringLiteral("%1:%2")
-                                     .arg(minute / 60, 2, 10, QLatin1Char('0'))
-                                     .arg(minute % 60, 2, 10, QLatin1Char('0'));
+            const QString time = qmtest::denseWeekTime(row);
             putItem(*buzzer, row, time, row % 2 ? "#####" : "5 SEC", "1111110");
             putItem(*aux, row, time, row % 3 ? "ALA" : "ALB", "1111100");
             expected << time + (row % 2 ? " #####" : " 5 SEC")

@@ -1,4 +1,5 @@
 #include "../scheduler/SchedulerFixture.h"
+#include "DenseWeek.h"
 #include "schedule/HolidayCalendar.h"
 #include "week/WeekScene.h"
 #include "week/WeekView.h"
@@ -269,10 +270,7 @@ private slots:
             << none;
         QStringList full;
         for (int row = 1; row <= 120; ++row) {
-            const int minute = 5 * 60 + row * 7;
-            const QString time = QStringLiteral("%1:%2")
-                                     .arg(minute / 60, 2, 10, QLatin1Char('0'))
-                                     .arg(minute % 60, 2, 10, QLatin1Char('0'));
+            const QString time = qmtest::denseWeekTime(row);
             full << QStringLiteral("B,%1,%2,%3,1111110")
                         .arg(row)
                         .arg(time, row % 2 ? "#####" : "5 SEC");
