@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DispatchLedger.h"
+#include "EngineStatus.h"
 #include "Scheduler.h"
 
 #include "hardware/CommPort.h"
@@ -65,6 +66,9 @@ public:
     // systemd's notifications. Before the engine runs, start-up calls ready() before
     // any box it shows.
     ServiceNotifier& service() { return notifier; }
+    // The state the read-only status server shows, published at every tick; the
+    // holder is safe to read from any thread.
+    std::shared_ptr<SnapshotHolder> statusSnapshots() const { return status.holder(); }
 
     // How often the backstop tick runs the dispatch.
     static constexpr int BackstopMs = 800;
@@ -123,6 +127,7 @@ private:
     // Every text written to the circuit (CommPort::commandWritten).
     void textWritten(const QString& text);
     void noteHealth(const HealthNotice& notice);
+    void writeHistory(const HistoryEntry& line);
     void updateNextItems();
     void checkHealth(const QDateTime& now);
     void checkWindow();
@@ -138,6 +143,7 @@ private:
     CircuitHeartbeat heartbeat;
     ClockHealth clockHealth;
     ServiceNotifier notifier{this};
+    EngineStatus status;
     QTimer backstop{this};
     QElapsedTimer lastTick;    // since the dispatch last ticked
     QElapsedTimer windowHeard; // since the window's thread was last heard from
