@@ -90,6 +90,12 @@ void DispatchEngine::watchHealth() {
     // status goes out from the engine's.
     connect(&healthBoard, &HealthBoard::changed, &notifier,
             [this](const HealthState& state) { notifier.setStatus(health::statusText(state)); });
+    // The status server sees a change of health at once, not at the next tick.
+    connect(&healthBoard, &HealthBoard::changed, this, &DispatchEngine::publishStatus);
+}
+
+void DispatchEngine::publishStatus() {
+    status.publish(healthBoard, link, dispatch, qm::clock().now());
 }
 
 void DispatchEngine::textWritten(const QString& text) {
@@ -139,7 +145,8 @@ void DispatchEngine::tick() {
     const QDateTime now = qm::clock().now();
     checkHealth(now);
     checkWindow();
-    status.publish(healthBoard, link, dispatch, now);
+    status.noteTick();
+    publishStatus();
 }
 
 // After the dispatch's own work: the facts the tick sees, and the heartbeat's query

@@ -128,6 +128,7 @@ private:
     void textWritten(const QString& text);
     void noteHealth(const HealthNotice& notice);
     void writeHistory(const HistoryEntry& line);
+    void publishStatus();
     void updateNextItems();
     void checkHealth(const QDateTime& now);
     void checkWindow();

@@ -9,8 +9,6 @@
 #include "schedule/DispatchRules.h"
 #include "schedule/HolidayCalendar.h"
 
-#include <chrono>
-
 namespace {
 
 StatusItem nextItem(const Scheduler& dispatch, ScheduleKind kind) {
@@ -77,6 +75,6 @@ void EngineStatus::publish(const HealthBoard& board, const CommPort& link,
     snapshot.letters = letters;
     snapshot.lateness = lateness;
     snapshot.startTime = started;
-    snapshot.tickSteady = std::chrono::steady_clock::now();
+    snapshot.tickSteady = lastTick;
     snapshots->publish(std::move(snapshot));
 }

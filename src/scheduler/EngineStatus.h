@@ -8,7 +8,9 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <memory>
+#include <optional>
 
 class CommPort;
 class HealthBoard;
@@ -27,6 +29,9 @@ public:
     // A version reply of the circuit (to the heartbeat's query or the operator's).
     void noteFirmware(const QString& reply) { firmware = reply; }
 
+    // The dispatch ticked just now.
+    void noteTick() { lastTick = std::chrono::steady_clock::now(); }
+
     // The snapshot of now, with the facts of the board, the link and the dispatch.
     void publish(const HealthBoard& board, const CommPort& link, const Scheduler& dispatch,
                  const QDateTime& now);
@@ -40,4 +45,5 @@ private:
     QList<HistoryEntry> recent;
     QMap<QPair<QString, QString>, quint64> letters;
     QMap<QString, double> lateness;
+    std::optional<std::chrono::steady_clock::time_point> lastTick;
 };

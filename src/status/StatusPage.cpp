@@ -52,6 +52,18 @@ QString historyHtml(const QList<HistoryEntry>& lines) {
     return html + QStringLiteral("</table>\n");
 }
 
+QString clockText(ClockSync clock) {
+    switch (clock) {
+    case ClockSync::Synchronised:
+        return QStringLiteral("synchronised");
+    case ClockSync::NotSynchronised:
+        return QStringLiteral("NOT SYNCHRONISED");
+    case ClockSync::Unknown:
+        break;
+    }
+    return QStringLiteral("synchronisation not known");
+}
+
 const char* const Style = R"(
 body{font-family:sans-serif;margin:0;padding:1em;max-width:48em;color:#222;background:#fafafa}
 h1{font-size:1.3em;margin:0 0 .5em}
@@ -85,10 +97,11 @@ QByteArray statusPage(const StatusSnapshot& snapshot, const StatusMoment& moment
     facts += row(QStringLiteral("Next aux"), itemHtml(snapshot.nextAux));
     facts += row(QStringLiteral("Today"), calendarHtml(snapshot.today));
     facts += row(QStringLiteral("Last letter"), lastLetter);
-    facts += row(QStringLiteral("Clock"), esc(timeText(moment.now) + u' ' + clockWord(health)));
+    facts += row(QStringLiteral("Clock"),
+                 esc(timeText(moment.now) + QStringLiteral(", ") + clockText(health.clock)));
     facts += row(QStringLiteral("Port"),
-                 esc((snapshot.port.isEmpty() ? QStringLiteral("none") : snapshot.port) + u' ' +
-                     circuitWord(health)));
+                 esc((snapshot.port.isEmpty() ? QStringLiteral("none") : snapshot.port) +
+                     QStringLiteral(", ") + health::circuitText(health)));
     facts +=
         row(QStringLiteral("Firmware"),
             esc(snapshot.firmware.isEmpty() ? QStringLiteral("not asked yet") : snapshot.firmware));
