@@ -95,7 +95,7 @@ void DispatchEngine::watchHealth() {
 }
 
 void DispatchEngine::publishStatus() {
-    status.publish(healthBoard, link, dispatch, qm::clock().now());
+    status.publish(healthBoard, link, dispatch, historyLog, qm::clock().now());
 }
 
 void DispatchEngine::textWritten(const QString& text) {

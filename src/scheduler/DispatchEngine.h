@@ -66,8 +66,9 @@ public:
     // systemd's notifications. Before the engine runs, start-up calls ready() before
     // any box it shows.
     ServiceNotifier& service() { return notifier; }
-    // The state the read-only status server shows, published at every tick; the
-    // holder is safe to read from any thread.
+    // The state the read-only status server shows, published at every tick and
+    // every change of health while it is wanted; the holder is safe to use from any
+    // thread.
     std::shared_ptr<SnapshotHolder> statusSnapshots() const { return status.holder(); }
 
     // How often the backstop tick runs the dispatch.

@@ -6,6 +6,7 @@
 #include "hardware/CommPort.h"
 #include "health/HealthBoard.h"
 #include "health/HealthNotice.h"
+#include "history/HistoryLog.h"
 #include "schedule/DispatchRules.h"
 #include "schedule/HolidayCalendar.h"
 
@@ -62,7 +63,17 @@ void EngineStatus::noteLine(const HistoryEntry& line) {
 }
 
 void EngineStatus::publish(const HealthBoard& board, const CommPort& link,
-                           const Scheduler& dispatch, const QDateTime& now) {
+                           const Scheduler& dispatch, const HistoryLog& history,
+                           const QDateTime& now) {
+    if (!snapshots->wanted())
+        return;
+    if (!historyRead) {
+        historyRead = true;
+        // The files hold this run's lines too, unless the drive failed them.
+        const QList<HistoryEntry> kept = history.readSince(now.addDays(-7), now.date());
+        if (!kept.isEmpty())
+            recent = kept.mid(qMax(0, kept.size() - StatusSnapshot::RecentHistoryLines));
+    }
     StatusSnapshot snapshot;
     snapshot.health = board.state();
     if (link.hasPort())

@@ -14,6 +14,7 @@
 
 class CommPort;
 class HealthBoard;
+class HistoryLog;
 
 // What the engine keeps for the read-only status server: the lines of this run
 // (the latest of them, and their count by table and outcome), the circuit's latest
@@ -32,9 +33,11 @@ public:
     // The dispatch ticked just now.
     void noteTick() { lastTick = std::chrono::steady_clock::now(); }
 
-    // The snapshot of now, with the facts of the board, the link and the dispatch.
+    // The snapshot of now, with the facts of the board, the link and the dispatch,
+    // while the snapshots are wanted. The first one takes the latest lines from the
+    // history's files, so that a restart does not hide the last bell.
     void publish(const HealthBoard& board, const CommPort& link, const Scheduler& dispatch,
-                 const QDateTime& now);
+                 const HistoryLog& history, const QDateTime& now);
 
     std::shared_ptr<SnapshotHolder> holder() const { return snapshots; }
 
@@ -43,6 +46,7 @@ private:
     QDateTime started;
     QString firmware;
     QList<HistoryEntry> recent;
+    bool historyRead = false;
     QMap<QPair<QString, QString>, quint64> letters;
     QMap<QString, double> lateness;
     std::optional<std::chrono::steady_clock::time_point> lastTick;

@@ -2,6 +2,7 @@
 
 #include "StatusSnapshot.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -16,7 +17,13 @@ public:
     void publish(StatusSnapshot snapshot);
     std::shared_ptr<const StatusSnapshot> latest() const;
 
+    // Whether anyone reads the snapshots (the status server runs): without a reader
+    // the engine spends nothing on them.
+    void setWanted(bool on) { wantedFlag = on; }
+    bool wanted() const { return wantedFlag; }
+
 private:
+    std::atomic<bool> wantedFlag{false};
     mutable std::mutex mutex;
     std::shared_ptr<const StatusSnapshot> current;
 };

@@ -125,14 +125,16 @@ void StatusServer::acceptPending() {
     }
 }
 
-StatusService::StatusService(std::shared_ptr<const SnapshotHolder> snapshots, QString version,
+StatusService::StatusService(std::shared_ptr<SnapshotHolder> snapshots, QString version,
                              StatusLimits limits)
-    : server(std::make_unique<StatusServer>(std::move(snapshots), std::move(version), limits)) {
+    : snapshots(snapshots),
+      server(std::make_unique<StatusServer>(std::move(snapshots), std::move(version), limits)) {
     thread.setObjectName(QStringLiteral("status server"));
     server->moveToThread(&thread);
 }
 
 StatusService::~StatusService() {
+    snapshots->setWanted(false);
     if (thread.isRunning()) {
         // Closed and deleted in its own thread, where its sockets live.
         QMetaObject::invokeMethod(
@@ -151,5 +153,6 @@ bool StatusService::start(const ListenSetting::Address& address, QString& proble
             boundPort = server->port();
         },
         Qt::BlockingQueuedConnection);
+    snapshots->setWanted(problem.isEmpty());
     return problem.isEmpty();
 }

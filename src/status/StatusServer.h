@@ -49,10 +49,11 @@ private:
 };
 
 // Owns the status server's thread: starts it bound to its address, and stops it
-// (every connection closed) when destroyed.
+// (every connection closed) when destroyed. While it runs, the holder's snapshots
+// are wanted.
 class StatusService {
 public:
-    StatusService(std::shared_ptr<const SnapshotHolder> snapshots, QString version,
+    StatusService(std::shared_ptr<SnapshotHolder> snapshots, QString version,
                   StatusLimits limits = {});
     ~StatusService();
     StatusService(const StatusService&) = delete;
@@ -65,6 +66,7 @@ public:
     quint16 port() const { return boundPort; }
 
 private:
+    std::shared_ptr<SnapshotHolder> snapshots;
     QThread thread;
     std::unique_ptr<StatusServer> server;
     quint16 boundPort = 0;

@@ -212,7 +212,12 @@ private slots:
     // What the status server reads: after its tick the engine's snapshot holds the
     // circuit's answer, the item just sent (counted, its lateness, its history line),
     // the next items with their descriptions and what today is in the calendar.
+    // Before any reader wants them, no snapshot is made at all; the first one made
+    // brings the latest lines of the history's files, from before the start too.
     void statusSnapshotFollowsTheDispatch() {
+        const HistoryEntry yesterday{
+            QDateTime(QDate(2026, 12, 13), QTime(7, 3)), "buzzer", 1, "#####", "a", "sent", ""};
+        QVERIFY(HistoryLog(data.filePath(QStringLiteral("history"))).append(yesterday));
         startEngine(QDateTime(QDate(2026, 12, 14), QTime(7, 0)), true, 1);
         auto buzzer = makeScheduleTable();
         putItem(*buzzer, 1, QStringLiteral("07:03"), QStringLiteral("#####"));
@@ -228,6 +233,9 @@ private slots:
             engine->takeHolidays(h);
             engine->activate();
         });
+        moveTo(QDateTime(QDate(2026, 12, 14), QTime(7, 0, 30)));
+        QVERIFY(!engine->statusSnapshots()->latest()->tickSteady);
+        engine->statusSnapshots()->setWanted(true);
         moveTo(QDateTime(QDate(2026, 12, 14), QTime(7, 1)));
         QCOMPARE(line->readExactly(1), QByteArray("A"));
         QVERIFY(line->send("v03/10/05:OK."));
@@ -243,8 +251,9 @@ private slots:
         QCOMPARE(snapshot->letters,
                  (QMap<QPair<QString, QString>, quint64>{{{"buzzer", "sent"}, 1}}));
         QCOMPARE(snapshot->lateness.value(QStringLiteral("buzzer")), 0.25);
-        QCOMPARE(snapshot->recentHistory.size(), 1);
-        QCOMPARE(snapshot->recentHistory.last().row, 1);
+        QCOMPARE(snapshot->recentHistory.size(), 2);
+        QCOMPARE(snapshot->recentHistory.first(), yesterday);
+        QCOMPARE(snapshot->recentHistory.last().time, clock->now());
         QCOMPARE(snapshot->recentHistory.last().outcome, QStringLiteral("sent"));
         QCOMPARE(snapshot->nextBuzzer, (StatusItem{"07:30", "##-##", 2, "Break bell"}));
         QCOMPARE(snapshot->nextAux, (StatusItem{"16:30", "ON", 1, ""}));

@@ -200,6 +200,17 @@ private slots:
         QCOMPARE(std::get<ListenSetting::Address>(parsed).port, port);
     }
 
+    // The engine makes snapshots only while a server runs to read them.
+    void snapshotsWantedWhileItRuns() {
+        QVERIFY(snapshots->wanted());
+        service.reset();
+        QVERIFY(!snapshots->wanted());
+        StatusService refused(snapshots, "1");
+        QString problem;
+        QVERIFY(!refused.start({QHostAddress(QStringLiteral("192.0.2.1")), 8787}, problem));
+        QVERIFY(!snapshots->wanted());
+    }
+
     // A port in use is refused with the system's reason.
     void portInUse() {
         StatusService second(snapshots, "1");
