@@ -72,7 +72,7 @@ else()
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
     # dpkg-shlibdeps (dpkg-dev) works out the Qt runtime libraries from the
     # binaries: libqt6core6, libqt6gui6, libqt6widgets6, libqt6serialport6,
-    # libqt6printsupport6. The window system plugins are only recommended by
+    # libqt6printsupport6, libqt6network6 (the status server). The window system plugins are only recommended by
     # libqt6gui6, but the program shows no window without them.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")

@@ -13,6 +13,7 @@ QUELLMARK_PACKAGES=(
     libsystemd-dev # sd_notify: ready, status and watchdog for the user unit
     clang libclang-rt-14-dev clang-format
     libreoffice-calc-nogui
+    curl chromium python3-prometheus-client # the status server's end-to-end test
 )
 
 quellmark_ensure_packages() {

@@ -21,7 +21,8 @@ parts=${QUELLMARK_HARDENING:-sanitizers,fuzz}
 asan_build=${QUELLMARK_ASAN_BUILD_DIR:-build-asan}
 fuzz_build=${QUELLMARK_FUZZ_BUILD_DIR:-build-fuzz}
 fuzz_seconds=${QUELLMARK_FUZZ_SECONDS:-20}
-fuzz_targets=(fuzz_commandline fuzz_schedule_file fuzz_holiday_file fuzz_reply_handler fuzz_command_letters)
+fuzz_targets=(fuzz_commandline fuzz_schedule_file fuzz_holiday_file fuzz_reply_handler fuzz_command_letters
+    fuzz_status_request)
 export CCACHE_BASEDIR="$PWD"
 
 # Any sanitizer report fails the run; a report ends the process with this code.

@@ -11,12 +11,18 @@
 #include "hardware/DeviceLock.h"
 #include "health/CircuitHeartbeat.h"
 #include "print/PrintEngine.h"
+#ifdef QM_HAVE_STATUS_SERVER
+#include "status/ListenSetting.h"
+#include "status/StatusServer.h"
+#endif
 #include "schedule/ScheduleKind.h"
+#include "windows/AboutTexts.h"
 #include "windows/cfrmError.h"
 
 #include <QFileInfo>
 #include <QtGlobal>
 #include <exception>
+#include <variant>
 
 namespace {
 constexpr int TickMs = 800;
@@ -86,6 +92,7 @@ AlarmApplication::AlarmApplication(QString commandLine, EngineThread where, QObj
 }
 
 AlarmApplication::~AlarmApplication() {
+    statusService.reset(); // no request reads the engine's state any more
     if (engineThread.isRunning()) {
         QThread* home = thread();
         QMetaObject::invokeMethod(
@@ -142,6 +149,37 @@ void AlarmApplication::launchEngine() {
                                << "(QUELLMARK_ENGINE_THREAD=window)";
     }
     QMetaObject::invokeMethod(dispatchEngine.get(), &DispatchEngine::run);
+    startStatusServer();
+}
+
+// A setting that cannot be used is told in the journal, and the program rings on
+// without the server.
+void AlarmApplication::startStatusServer() {
+    const QString setting = qEnvironmentVariable("QUELLMARK_STATUS_LISTEN").trimmed();
+    if (setting.isEmpty())
+        return;
+#ifdef QM_HAVE_STATUS_SERVER
+    const auto parsed = ListenSetting::parse(setting);
+    if (const QString* problem = std::get_if<QString>(&parsed)) {
+        qCWarning(lcStatus).noquote()
+            << "QUELLMARK_STATUS_LISTEN:" << *problem << "- the status server is not started";
+        return;
+    }
+    const auto& address = std::get<ListenSetting::Address>(parsed);
+    auto service = std::make_unique<StatusService>(
+        dispatchEngine->statusSnapshots(), AboutTexts::buildText(AboutTexts::ProgramFileVersion));
+    QString problem;
+    if (!service->start(address, problem)) {
+        qCWarning(lcStatus).noquote()
+            << "QUELLMARK_STATUS_LISTEN:" << setting << "cannot be"
+            << "listened on:" << problem << "- the status server is not started";
+        return;
+    }
+    statusService = std::move(service);
+    qCInfo(lcStatus).noquote() << "status server listens on" << setting << "(read-only)";
+#else
+    qCWarning(lcStatus) << "QUELLMARK_STATUS_LISTEN is set, but this build has no status server";
+#endif
 }
 
 void AlarmApplication::stopEngineThread() {

@@ -11,6 +11,7 @@
 #include <memory>
 
 class DeviceLock;
+class StatusService;
 namespace qm {
 class RunTimeError;
 }
@@ -78,6 +79,8 @@ private:
     void showStartupError(const qm::RunTimeError& error);
     void publishTables();
     void launchEngine();
+    // QUELLMARK_STATUS_LISTEN: the read-only status server, once the engine runs.
+    void startStatusServer();
     void stopEngineThread();
 
     QString cmdLine;
@@ -88,6 +91,7 @@ private:
     // No parent: it moves to its own thread, with all its parts.
     std::unique_ptr<DispatchEngine> dispatchEngine;
     QThread engineThread;
+    std::unique_ptr<StatusService> statusService; // reads the engine's snapshots; goes first
     QTimer Timer1{this};
     std::unique_ptr<frmAlarms> mainWindow; // goes first
     int endingExitCode = 0;

@@ -8,3 +8,4 @@ Q_DECLARE_LOGGING_CATEGORY(lcSerial)    // quellmark.serial: port errors, lost d
 Q_DECLARE_LOGGING_CATEGORY(lcSchedule)  // quellmark.schedule: failed loads and saves
 Q_DECLARE_LOGGING_CATEGORY(lcUi)        // quellmark.ui: every box shown to the operator
 Q_DECLARE_LOGGING_CATEGORY(lcHealth)    // quellmark.health: the circuit, the clock, the service
+Q_DECLARE_LOGGING_CATEGORY(lcStatus)    // quellmark.status: the read-only status server

@@ -54,17 +54,16 @@ DispatchEngine::DispatchEngine(const EngineSettings& settings, QObject* parent)
 // the letters went out, in the engine's thread: a slow drive never holds a letter
 // back, as the letters are on the line before their line is written.
 void DispatchEngine::keepHistory() {
-    connect(
-        &dispatch, &Scheduler::itemHandled, &historyLog,
-        [this](const QDateTime& when, ScheduleKind kind, int row, const QString& action,
-               const QString& letters, const QString& outcome, const QString& detail) {
-            historyLog.append({when, scheduleLogName(kind), row, action, letters, outcome, detail});
-        });
+    connect(&dispatch, &Scheduler::itemHandled, &historyLog,
+            [this](const QDateTime& when, ScheduleKind kind, int row, const QString& action,
+                   const QString& letters, const QString& outcome, const QString& detail) {
+                writeHistory({when, scheduleLogName(kind), row, action, letters, outcome, detail});
+            });
     buttons.setWriteReport(
         [this](const QString& button, const QString& letters, const qm::WriteOutcome& written) {
-            historyLog.append({qm::clock().now(), QStringLiteral("manual"), 0, button, letters,
-                               qm::outcome::ofWrite(letters, written.written, link.PortOpen()),
-                               written.reason});
+            writeHistory({qm::clock().now(), QStringLiteral("manual"), 0, button, letters,
+                          qm::outcome::ofWrite(letters, written.written, link.PortOpen()),
+                          written.reason});
         });
 }
 
@@ -75,7 +74,10 @@ void DispatchEngine::watchHealth() {
     // The heartbeat's own answer is taken silently; every other text written ends
     // that, and is the last letter sent.
     replyHandler.setSilentTake([this](const QString& reply, bool reportAwaited) {
-        return heartbeat.replyArrived(reply, reportAwaited);
+        const bool heartbeatsOwn = heartbeat.replyArrived(reply, reportAwaited);
+        if (heartbeatsOwn || reportAwaited)
+            status.noteFirmware(reply); // the answer to a status query
+        return heartbeatsOwn;
     });
     connect(&link, &CommPort::commandWritten, this, &DispatchEngine::textWritten);
     connect(&heartbeat, &CircuitHeartbeat::circuitChanged, &healthBoard, &HealthBoard::setCircuit);
@@ -88,6 +90,12 @@ void DispatchEngine::watchHealth() {
     // status goes out from the engine's.
     connect(&healthBoard, &HealthBoard::changed, &notifier,
             [this](const HealthState& state) { notifier.setStatus(health::statusText(state)); });
+    // The status server sees a change of health at once, not at the next tick.
+    connect(&healthBoard, &HealthBoard::changed, this, &DispatchEngine::publishStatus);
+}
+
+void DispatchEngine::publishStatus() {
+    status.publish(healthBoard, link, dispatch, historyLog, qm::clock().now());
 }
 
 void DispatchEngine::textWritten(const QString& text) {
@@ -97,9 +105,14 @@ void DispatchEngine::textWritten(const QString& text) {
     healthBoard.setLastLetter(text, qm::clock().now());
 }
 
+// The status server counts the line and shows it, also when the drive fails.
+void DispatchEngine::writeHistory(const HistoryEntry& line) {
+    status.noteLine(line);
+    historyLog.append(line);
+}
+
 void DispatchEngine::noteHealth(const HealthNotice& notice) {
-    historyLog.append(
-        {notice.time, health::Table, 0, notice.action, {}, notice.outcome, notice.detail});
+    writeHistory({notice.time, health::Table, 0, notice.action, {}, notice.outcome, notice.detail});
     emit healthNoticed(notice);
 }
 
@@ -129,8 +142,11 @@ void DispatchEngine::tick() {
     holdWhileTestGateExists();
     dispatch.Timer1_Timer();
     lastTick.start();
-    checkHealth(qm::clock().now());
+    const QDateTime now = qm::clock().now();
+    checkHealth(now);
     checkWindow();
+    status.noteTick();
+    publishStatus();
 }
 
 // After the dispatch's own work: the facts the tick sees, and the heartbeat's query

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DispatchLedger.h"
+#include "EngineStatus.h"
 #include "Scheduler.h"
 
 #include "hardware/CommPort.h"
@@ -65,6 +66,10 @@ public:
     // systemd's notifications. Before the engine runs, start-up calls ready() before
     // any box it shows.
     ServiceNotifier& service() { return notifier; }
+    // The state the read-only status server shows, published at every tick and
+    // every change of health while it is wanted; the holder is safe to use from any
+    // thread.
+    std::shared_ptr<SnapshotHolder> statusSnapshots() const { return status.holder(); }
 
     // How often the backstop tick runs the dispatch.
     static constexpr int BackstopMs = 800;
@@ -123,6 +128,8 @@ private:
     // Every text written to the circuit (CommPort::commandWritten).
     void textWritten(const QString& text);
     void noteHealth(const HealthNotice& notice);
+    void writeHistory(const HistoryEntry& line);
+    void publishStatus();
     void updateNextItems();
     void checkHealth(const QDateTime& now);
     void checkWindow();
@@ -138,6 +145,7 @@ private:
     CircuitHeartbeat heartbeat;
     ClockHealth clockHealth;
     ServiceNotifier notifier{this};
+    EngineStatus status;
     QTimer backstop{this};
     QElapsedTimer lastTick;    // since the dispatch last ticked
     QElapsedTimer windowHeard; // since the window's thread was last heard from

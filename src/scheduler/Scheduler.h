@@ -112,6 +112,8 @@ public:
     const QString& AuxAction() const { return aux.action; }
     int AuxRow() const { return aux.row; }
     double CommandCount() const { return commandCount; }
+    // The tables as the book last published them.
+    const DispatchTables& publishedTables() const { return current; }
 
     // The minute-aligned dispatch; off unless started. The timer arms itself again
     // each time it fires.

@@ -1,8 +1,10 @@
+#include "HolidayRows.h"
 #include "SchedulerFixture.h"
 
 #include "../hardware/OpenPortOn.h"
 #include "PseudoTerminal.h"
 #include "common/Clock.h"
+#include "schedule/ScheduleKind.h"
 #include "schedule/TablePublisher.h"
 #include "scheduler/DispatchEngine.h"
 
@@ -205,6 +207,57 @@ private slots:
         got.sort();
         expected.sort();
         QCOMPARE(got, expected); // every letter once, at its minute
+    }
+
+    // What the status server reads: after its tick the engine's snapshot holds the
+    // circuit's answer, the item just sent (counted, its lateness, its history line),
+    // the next items with their descriptions and what today is in the calendar.
+    // Before any reader wants them, no snapshot is made at all; the first one made
+    // brings the latest lines of the history's files, from before the start too.
+    void statusSnapshotFollowsTheDispatch() {
+        const HistoryEntry yesterday{
+            QDateTime(QDate(2026, 12, 13), QTime(7, 3)), "buzzer", 1, "#####", "a", "sent", ""};
+        QVERIFY(HistoryLog(data.filePath(QStringLiteral("history"))).append(yesterday));
+        startEngine(QDateTime(QDate(2026, 12, 14), QTime(7, 0)), true, 1);
+        auto buzzer = makeScheduleTable();
+        putItem(*buzzer, 1, QStringLiteral("07:03"), QStringLiteral("#####"));
+        buzzer->setCellText(1, DescriptionCol, QStringLiteral("First bell"));
+        putItem(*buzzer, 2, QStringLiteral("07:30"), QStringLiteral("##-##"));
+        buzzer->setCellText(2, DescriptionCol, QStringLiteral("Break bell"));
+        auto aux = makeScheduleTable();
+        putItem(*aux, 1, QStringLiteral("16:30"), QStringLiteral("ON"));
+        auto holidays = holidayTableOf({QStringLiteral("2026-12-14,,0,0,1,Sat,Inventory")});
+        onEngine([&, b = buzzer->table(), a = aux->table(), h = holidays->table()] {
+            engine->takeTable(ScheduleKind::Buzzer, b);
+            engine->takeTable(ScheduleKind::Aux, a);
+            engine->takeHolidays(h);
+            engine->activate();
+        });
+        moveTo(QDateTime(QDate(2026, 12, 14), QTime(7, 0, 30)));
+        QVERIFY(!engine->statusSnapshots()->latest()->tickSteady);
+        engine->statusSnapshots()->setWanted(true);
+        moveTo(QDateTime(QDate(2026, 12, 14), QTime(7, 1)));
+        QCOMPARE(line->readExactly(1), QByteArray("A"));
+        QVERIFY(line->send("v03/10/05:OK."));
+        QTRY_VERIFY(!awaitingReply());
+        moveTo(QDateTime(QDate(2026, 12, 14), QTime(7, 3, 0, 250)));
+        QCOMPARE(line->readExactly(1), QByteArray("a"));
+
+        const auto snapshot = engine->statusSnapshots()->latest();
+        QCOMPARE(snapshot->firmware, QStringLiteral("v03/10/05:OK"));
+        QCOMPARE(snapshot->health.circuit, CircuitAnswer::Answering);
+        QCOMPARE(snapshot->port, line->devicePath());
+        QVERIFY(snapshot->tickSteady.has_value());
+        QCOMPARE(snapshot->letters,
+                 (QMap<QPair<QString, QString>, quint64>{{{"buzzer", "sent"}, 1}}));
+        QCOMPARE(snapshot->lateness.value(QStringLiteral("buzzer")), 0.25);
+        QCOMPARE(snapshot->recentHistory.size(), 2);
+        QCOMPARE(snapshot->recentHistory.first(), yesterday);
+        QCOMPARE(snapshot->recentHistory.last().time, clock->now());
+        QCOMPARE(snapshot->recentHistory.last().outcome, QStringLiteral("sent"));
+        QCOMPARE(snapshot->nextBuzzer, (StatusItem{"07:30", "##-##", 2, "Break bell"}));
+        QCOMPARE(snapshot->nextAux, (StatusItem{"16:30", "ON", 1, ""}));
+        QCOMPARE(snapshot->today, (QList<CalendarNote>{{"aux", "Sat", "Inventory"}}));
     }
 
     void boxAskedForWhileASequencePlays() {
