@@ -58,6 +58,16 @@ wait_for_log "$E2E_TMP/circuit2.log" "'B'" 10 || fail "07:32 aux letter not rece
 # Killed outright this time: the link stays behind, pointing at a dead terminal.
 kill -KILL "$second"
 wait "$second" 2>/dev/null || true
+# Once the loss is seen, the dead terminal's number is free for the system to give
+# to the next pseudo-terminal another test opens; the program, trying the link
+# again, would open that one. The link is pointed at nothing instead, as a device
+# that is gone for good.
+for _ in $(seq 1 100); do
+    [ "$(grep -c 'device lost on port 1' "$log")" -ge 2 ] && break
+    sleep 0.05
+done
+[ "$(grep -c 'device lost on port 1' "$log")" -ge 2 ] || fail "the killed circuit's loss not reported"
+ln -sfn "$E2E_TMP/gone" "$link"
 wait_for_log "$log" "07:33 buzzer row 4" 15 || fail "no dispatch after the kill"
 wait_for_log "$log" "command not sent: f" 15 || fail "the letter to the killed circuit was not reported"
 wait_for_log "$log" '07:33 buzzer row 4 "3 sec": letters "f" not sent: serial device lost' 15 ||
