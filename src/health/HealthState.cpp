@@ -22,17 +22,33 @@ bool HealthState::engineAlive(const QDateTime& now, qint64 maxAgeMs) const {
 
 namespace health {
 
-QString circuitText(const HealthState& state) {
+CircuitLine circuitLine(const HealthState& state) {
     if (!state.portOpen)
-        return QStringLiteral("no port");
+        return CircuitLine::NoPort;
     if (state.deviceLost)
-        return QStringLiteral("serial device lost");
+        return CircuitLine::DeviceLost;
     switch (state.circuit) {
     case CircuitAnswer::Answering:
-        return QStringLiteral("circuit answering");
+        return CircuitLine::Answering;
     case CircuitAnswer::NotAnswering:
-        return QStringLiteral("CIRCUIT NOT ANSWERING");
+        return CircuitLine::NotAnswering;
     case CircuitAnswer::Unknown:
+        break;
+    }
+    return CircuitLine::NotChecked;
+}
+
+QString circuitText(const HealthState& state) {
+    switch (circuitLine(state)) {
+    case CircuitLine::NoPort:
+        return QStringLiteral("no port");
+    case CircuitLine::DeviceLost:
+        return QStringLiteral("serial device lost");
+    case CircuitLine::Answering:
+        return QStringLiteral("circuit answering");
+    case CircuitLine::NotAnswering:
+        return QStringLiteral("CIRCUIT NOT ANSWERING");
+    case CircuitLine::NotChecked:
         break;
     }
     return QStringLiteral("circuit not checked");

@@ -37,7 +37,13 @@ struct HealthState {
 
 Q_DECLARE_METATYPE(HealthState)
 
+// The line to the circuit as a whole: the port, its device and the circuit's answer,
+// judged in that order (a circuit behind a closed or lost port is not judged).
+enum class CircuitLine { NoPort, DeviceLost, Answering, NotAnswering, NotChecked };
+
 namespace health {
+
+CircuitLine circuitLine(const HealthState& state);
 
 // The state of the line to the circuit in a few words: "no port", "device lost",
 // "circuit answering", "CIRCUIT NOT ANSWERING", "circuit not checked yet".

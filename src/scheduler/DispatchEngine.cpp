@@ -142,11 +142,14 @@ void DispatchEngine::tick() {
     holdWhileTestGateExists();
     dispatch.Timer1_Timer();
     lastTick.start();
+    status.noteTick();
     const QDateTime now = qm::clock().now();
     checkHealth(now);
     checkWindow();
-    status.noteTick();
-    publishStatus();
+    // One snapshot a tick: the board's change (the tick's time, at the least) has
+    // usually made it already.
+    if (!status.tickPublished())
+        publishStatus();
 }
 
 // After the dispatch's own work: the facts the tick sees, and the heartbeat's query

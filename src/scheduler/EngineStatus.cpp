@@ -88,4 +88,5 @@ void EngineStatus::publish(const HealthBoard& board, const CommPort& link,
     snapshot.startTime = started;
     snapshot.tickSteady = lastTick;
     snapshots->publish(std::move(snapshot));
+    publishedSinceTick = true;
 }

@@ -31,7 +31,12 @@ public:
     void noteFirmware(const QString& reply) { firmware = reply; }
 
     // The dispatch ticked just now.
-    void noteTick() { lastTick = std::chrono::steady_clock::now(); }
+    void noteTick() {
+        lastTick = std::chrono::steady_clock::now();
+        publishedSinceTick = false;
+    }
+    // Whether a snapshot was made since the tick (a change of health made one).
+    bool tickPublished() const { return publishedSinceTick; }
 
     // The snapshot of now, with the facts of the board, the link and the dispatch,
     // while the snapshots are wanted. The first one takes the latest lines from the
@@ -50,4 +55,5 @@ private:
     QMap<QPair<QString, QString>, quint64> letters;
     QMap<QString, double> lateness;
     std::optional<std::chrono::steady_clock::time_point> lastTick;
+    bool publishedSinceTick = false;
 };

@@ -20,10 +20,10 @@ std::optional<qint64> tickAgeMs(const StatusSnapshot& snapshot, const StatusMome
 QStringList unhealthyReasons(const StatusSnapshot& snapshot, const StatusMoment& moment) {
     const HealthState& health = snapshot.health;
     QStringList reasons;
-    const bool portUsable = health.portOpen && !health.deviceLost;
-    if (!portUsable)
+    const CircuitLine line = health::circuitLine(health);
+    if (line == CircuitLine::NoPort || line == CircuitLine::DeviceLost)
         reasons << PortClosed;
-    else if (health.circuit == CircuitAnswer::NotAnswering)
+    else if (line == CircuitLine::NotAnswering)
         reasons << CircuitNotAnswering;
     if (health.clock == ClockSync::NotSynchronised)
         reasons << ClockUnsynchronised;
@@ -36,16 +36,16 @@ QStringList unhealthyReasons(const StatusSnapshot& snapshot, const StatusMoment&
 }
 
 QString circuitWord(const HealthState& health) {
-    if (!health.portOpen)
+    switch (health::circuitLine(health)) {
+    case CircuitLine::NoPort:
         return QStringLiteral("no_port");
-    if (health.deviceLost)
+    case CircuitLine::DeviceLost:
         return QStringLiteral("device_lost");
-    switch (health.circuit) {
-    case CircuitAnswer::Answering:
+    case CircuitLine::Answering:
         return QStringLiteral("answering");
-    case CircuitAnswer::NotAnswering:
+    case CircuitLine::NotAnswering:
         return QStringLiteral("not_answering");
-    case CircuitAnswer::Unknown:
+    case CircuitLine::NotChecked:
         break;
     }
     return QStringLiteral("not_checked");

@@ -69,8 +69,9 @@ QByteArray metricsText(const StatusSnapshot& snapshot, const StatusMoment& momen
     out.family("circuit_up", "gauge",
                "0 when the port is closed or lost or the circuit stopped answering its status "
                "query; 1 otherwise.");
-    const bool portUsable = health.portOpen && !health.deviceLost;
-    out.sample("circuit_up", portUsable && health.circuit != CircuitAnswer::NotAnswering ? 1 : 0);
+    const CircuitLine line = health::circuitLine(health);
+    out.sample("circuit_up",
+               line == CircuitLine::Answering || line == CircuitLine::NotChecked ? 1 : 0);
 
     out.family("clock_synchronised", "gauge",
                "0 when the computer's clock was found unsynchronised; 1 otherwise.");
